@@ -1,0 +1,289 @@
+#include "platform/formats/quicktime/QuickTimeReader.h"
+
+#include "fixtures/MovieFixtures.h"
+#include "platform/formats/core/Bytes.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::formats {
+namespace {
+
+using fixtures::Atom;
+using fixtures::Bytes;
+using fixtures::Cat;
+using fixtures::MakeMovie;
+using fixtures::QtMovieSpec;
+
+QuickTimeResult Read(const Bytes& bytes) {
+    MemorySource source(bytes);
+    return ReadQuickTime(source);
+}
+
+QuickTimeInfo ReadOk(const Bytes& bytes) {
+    auto result = Read(bytes);
+    EXPECT_TRUE(result.info.has_value()) << result.error;
+    return result.info.value_or(QuickTimeInfo{});
+}
+
+TEST(QuickTimeReader, ReadsTheVideoDescriptionDurationAndFrames) {
+    QtMovieSpec spec;
+    spec.videoSpec.codec = "rle ";
+    spec.videoSpec.compressorName = "Animation";
+    spec.videoSpec.width = 320;
+    spec.videoSpec.height = 240;
+    spec.videoSpec.depth = 8;
+    spec.videoSpec.hres = 96u << 16;
+    spec.videoSpec.vres = 0x00488000; // 72.5 dpi
+    spec.videoSpec.dataSize = 4321;
+    const auto info = ReadOk(MakeMovie(spec));
+    EXPECT_EQ(info.timeScale, 600u);
+    EXPECT_EQ(info.duration, 6000u);
+    EXPECT_DOUBLE_EQ(info.Seconds(), 10.0);
+    ASSERT_EQ(info.tracks.size(), 1u);
+    EXPECT_EQ(info.tracks[0].handlerType, MakeFourCC("vide"));
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(FourCCChars(info.video->compressionType), "rle ");
+    EXPECT_EQ(info.video->compressorName, "Animation");
+    EXPECT_EQ(info.video->width, 320);
+    EXPECT_EQ(info.video->height, 240);
+    EXPECT_EQ(info.video->depth, 8);
+    EXPECT_EQ(info.video->horizontalResolution, 96u << 16);
+    EXPECT_EQ(info.video->verticalResolution, 0x00488000u);
+    EXPECT_EQ(info.video->dataSize, 4321u);
+    EXPECT_EQ(info.frameCount, 100u);
+    EXPECT_EQ(info.movieDataSize, 100u * 1000u);
+    EXPECT_FALSE(info.sound);
+    EXPECT_FALSE(info.isVr);
+    EXPECT_EQ(info.openError, 0);
+}
+
+TEST(QuickTimeReader, ReadsTheSoundDescriptionAndCountsItsBytes) {
+    QtMovieSpec spec;
+    spec.sound = true;
+    spec.soundSpec = {"twos", 2, 16, 22050u << 16};
+    spec.soundSamples = 1000;
+    const auto info = ReadOk(MakeMovie(spec));
+    ASSERT_EQ(info.tracks.size(), 2u);
+    EXPECT_EQ(info.tracks[1].handlerType, MakeFourCC("soun"));
+    ASSERT_TRUE(info.sound);
+    EXPECT_EQ(FourCCChars(info.sound->compressionType), "twos");
+    EXPECT_EQ(info.sound->channels, 2);
+    EXPECT_EQ(info.sound->sampleSize, 16);
+    EXPECT_DOUBLE_EQ(info.sound->SampleRateHz(), 22050.0);
+    // Uncompressed sound lists one-byte samples; the data is frames of 2 channels x 2 bytes.
+    EXPECT_EQ(info.movieDataSize, 100u * 1000u + 1000u * 4u);
+    EXPECT_EQ(info.frameCount, 100u);
+}
+
+TEST(QuickTimeReader, VersionOneHeaderHasSixtyFourBitDuration) {
+    QtMovieSpec spec;
+    spec.headerVersion = 1;
+    spec.timeScale = 1000;
+    spec.duration = 0x1'0000'0010ull;
+    const auto info = ReadOk(MakeMovie(spec));
+    EXPECT_EQ(info.timeScale, 1000u);
+    EXPECT_EQ(info.duration, 0x1'0000'0010ull);
+}
+
+TEST(QuickTimeReader, ZeroTimeScaleGivesZeroSeconds) {
+    QtMovieSpec spec;
+    spec.timeScale = 0;
+    EXPECT_EQ(ReadOk(MakeMovie(spec)).Seconds(), 0.0);
+}
+
+TEST(QuickTimeReader, UserDataItemsKeepTheirTypesAndText) {
+    QtMovieSpec spec;
+    spec.userData = {{"\xA9"
+                      "cpy",
+                      "\xA9 1995 Maker"},
+                     {"name", "Flight"},
+                     {"\xA9"
+                      "inf",
+                      "first"},
+                     {"\xA9"
+                      "inf",
+                      "second"}};
+    const auto info = ReadOk(MakeMovie(spec));
+    const std::uint32_t cpy = MakeFourCC("\xA9"
+                                         "cpy");
+    const std::uint32_t inf = MakeFourCC("\xA9"
+                                         "inf");
+    EXPECT_EQ(GetMovieUserData(info, cpy).value_or("?"), "\u00A9 1995 Maker");
+    EXPECT_EQ(GetMovieUserData(info, MakeFourCC("name")).value_or("?"), "Flight");
+    EXPECT_EQ(CountUserDataType(info, inf), 2u);
+    EXPECT_EQ(GetMovieUserData(info, inf, 2).value_or("?"), "second");
+    EXPECT_FALSE(GetMovieUserData(info, inf, 3));
+    EXPECT_EQ(GetNextUserDataType(info, 0), cpy);
+    EXPECT_EQ(GetNextUserDataType(info, cpy), MakeFourCC("name"));
+    EXPECT_EQ(GetNextUserDataType(info, MakeFourCC("name")), inf);
+    EXPECT_EQ(GetNextUserDataType(info, inf), 0u);
+}
+
+TEST(QuickTimeReader, MacRomanTextBecomesUtf8) {
+    const std::uint8_t text[] = {'C', 0x8E, 0xA5, 0xDB};
+    EXPECT_EQ(MacRomanToUtf8(text, 4), "C\u00E9\u2022\u20AC");
+}
+
+struct VrCase {
+    const char* name;
+    std::string ctyp;       // controller type in the user data, or empty
+    std::string extraTrack; // handler of an extra track, or empty
+    bool vr;
+};
+
+class QuickTimeVr : public ::testing::TestWithParam<VrCase> {};
+
+TEST_P(QuickTimeVr, IsRecognisedFromControllerTypeOrTrackHandler) {
+    const auto& c = GetParam();
+    QtMovieSpec spec;
+    if (!c.ctyp.empty()) {
+        spec.userData = {{"ctyp", c.ctyp}};
+    }
+    Bytes movie = MakeMovie(spec);
+    if (!c.extraTrack.empty()) {
+        // Rebuild with an extra track inside moov.
+        Bytes moovPayload = fixtures::TimeHeader("mvhd", 600, 6000);
+        const Bytes video = fixtures::VideoTrak(spec);
+        const Bytes extra = fixtures::Trak(c.extraTrack, {});
+        moovPayload = Cat({moovPayload, video, extra});
+        movie = Atom("moov", moovPayload);
+    }
+    const auto info = ReadOk(movie);
+    EXPECT_EQ(info.isVr, c.vr);
+    EXPECT_EQ(info.openError, c.vr ? kQtVrOpenError : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickTimeVr,
+                         ::testing::Values(VrCase{"ControllerQtvr", "qtvr", "", true},
+                                           VrCase{"ControllerPanorama", "STpn", "", true},
+                                           VrCase{"ControllerObject", "stna", "", true},
+                                           VrCase{"ControllerStandard", "std ", "", false},
+                                           VrCase{"PanoramaTrack", "", "pano", true},
+                                           VrCase{"QtvrTrack", "", "qtvr", true},
+                                           VrCase{"OldPanoramaTrack", "", "STpn", true},
+                                           VrCase{"TextTrack", "", "text", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuickTimeReader, FindsTheMovieHeaderBeforeOrAfterTheData) {
+    for (bool first : {true, false}) {
+        QtMovieSpec spec;
+        spec.moovFirst = first;
+        spec.mdatBytes = 300;
+        const auto info = ReadOk(MakeMovie(spec));
+        EXPECT_EQ(info.duration, 6000u) << first;
+        EXPECT_EQ(info.mdatBytes, 300u) << first;
+    }
+}
+
+TEST(QuickTimeReader, HandlesLargeSizeAndSizeZeroAtoms) {
+    QtMovieSpec spec;
+    spec.video = true;
+    const Bytes moov = fixtures::LargeAtom(
+        "moov", Cat({fixtures::TimeHeader("mvhd", 600, 1200), fixtures::VideoTrak(spec)}));
+    const Bytes bigData = fixtures::LargeAtom("mdat", Bytes(40, 1));
+    // Size 0: the last atom runs to the end of the file.
+    Bytes tail;
+    fixtures::PutU32BE(tail, 0);
+    fixtures::PutText(tail, "mdat");
+    tail.resize(tail.size() + 70, 2);
+    const auto info = ReadOk(Cat({Atom("ftyp", {'q', 't', ' ', ' '}), bigData, moov, tail}));
+    EXPECT_EQ(info.duration, 1200u);
+    EXPECT_EQ(info.mdatBytes, 40u + 70u);
+    EXPECT_EQ(info.frameCount, 100u);
+}
+
+TEST(QuickTimeReader, TablesClaimingMoreEntriesThanTheyHoldAreCut) {
+    const Bytes tables =
+        Cat({fixtures::VideoStsd({}), fixtures::Stts({{7, 1}, {5, 2}}, 0xFFFFFFFF), [] {
+                 Bytes stsz = fixtures::Stsz(0, 0, {10, 20, 30});
+                 // Claim 2^32 - 1 sizes where three are present.
+                 stsz[16] = stsz[17] = stsz[18] = stsz[19] = 0xFF;
+                 return stsz;
+             }()});
+    const Bytes movie =
+        Atom("moov", Cat({fixtures::TimeHeader("mvhd", 600, 600), fixtures::Trak("vide", tables)}));
+    const auto info = ReadOk(movie);
+    EXPECT_EQ(info.frameCount, 12u);
+    EXPECT_EQ(info.movieDataSize, 60u);
+}
+
+TEST(QuickTimeReader, FallsBackToSizeTableAndMediaData) {
+    // No time-to-sample table: frames come from the size table.
+    const Bytes sized = Cat({fixtures::VideoStsd({}), fixtures::Stsz(0, 0, {5, 6, 7, 8})});
+    auto info = ReadOk(
+        Cat({Atom("mdat", Bytes(99, 0)), Atom("moov", Cat({fixtures::TimeHeader("mvhd", 600, 600),
+                                                           fixtures::Trak("vide", sized)}))}));
+    EXPECT_EQ(info.frameCount, 4u);
+    EXPECT_EQ(info.movieDataSize, 26u);
+    // No size table at all: the data size is what the media data atoms hold.
+    const Bytes bare = Cat({fixtures::VideoStsd({}), fixtures::Stts({{3, 1}})});
+    info = ReadOk(
+        Cat({Atom("mdat", Bytes(99, 0)), Atom("moov", Cat({fixtures::TimeHeader("mvhd", 600, 600),
+                                                           fixtures::Trak("vide", bare)}))}));
+    EXPECT_EQ(info.frameCount, 3u);
+    EXPECT_EQ(info.movieDataSize, 99u);
+}
+
+struct ErrorCase {
+    const char* name;
+    Bytes file;
+    std::string errorPart;
+};
+
+class QuickTimeErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(QuickTimeErrors, FileThatCannotBeReadGivesAClearError) {
+    const auto result = Read(GetParam().file);
+    EXPECT_FALSE(result.info);
+    EXPECT_NE(result.error.find(GetParam().errorPart), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickTimeErrors,
+    ::
+        testing::Values(ErrorCase{"Empty", {}, "Not a QuickTime movie"},
+                        ErrorCase{"Riff",
+                                  {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '},
+                                  "Not a QuickTime movie"},
+                        ErrorCase{"NoMovieHeader", Atom("mdat", Bytes(20, 0)), "no movie header"},
+                        ErrorCase{"Compressed",
+                                  Atom("moov", Atom("cmov", Cat({Atom("dcom", {'z', 'l', 'i', 'b'}),
+                                                                 Atom("cmvd", Bytes(12, 0))}))),
+                                  "compressed"},
+                        ErrorCase{
+                            "CutInsideHeader",
+                            [] {
+                                QtMovieSpec spec;
+                                spec.moovFirst = true;
+                                Bytes movie = MakeMovie(spec);
+                                movie.resize(30);
+                                return movie;
+                            }(),
+                            "cut short"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuickTimeReader, EveryTruncationGivesInfoOrAnError) {
+    QtMovieSpec spec;
+    spec.sound = true;
+    spec.soundSamples = 50;
+    spec.userData = {{"\xA9"
+                      "cpy",
+                      "x"}};
+    spec.moovFirst = true;
+    const Bytes movie = MakeMovie(spec);
+    std::size_t withInfo = 0;
+    for (std::size_t length = 0; length <= movie.size(); ++length) {
+        const Bytes prefix(movie.begin(), movie.begin() + static_cast<std::ptrdiff_t>(length));
+        const auto result = Read(prefix);
+        EXPECT_TRUE(result.info.has_value() != !result.error.empty()) << length;
+        if (result.info) {
+            ++withInfo;
+            EXPECT_LE(result.info->frameCount, 100u);
+        }
+    }
+    // From the end of the movie header on, a cut file still describes the movie.
+    EXPECT_GT(withInfo, movie.size() / 2);
+}
+
+} // namespace
+} // namespace kv::formats
