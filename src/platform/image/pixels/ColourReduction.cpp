@@ -1,0 +1,359 @@
+#include "platform/image/pixels/ColourReduction.h"
+
+#include "platform/image/pixels/ColourMatcher.h"
+#include "platform/image/pixels/PaletteQuantiser.h"
+#include "platform/image/pixels/Palettes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace kv::image {
+
+namespace {
+
+// Working values carry four fractional bits, so that luminance and spread errors keep their
+// fractions while they travel.
+constexpr int kFraction = 16;
+constexpr int kTop = 255 * kFraction;
+
+using BayerMatrix = std::array<std::array<int, 8>, 8>;
+
+// Each doubling places the four copies of the smaller matrix in the order 0, 2 / 3, 1, which
+// spreads consecutive thresholds as far apart as the matrix allows.
+constexpr BayerMatrix MakeBayer() {
+    BayerMatrix m{};
+    constexpr int order[2][2] = {{0, 2}, {3, 1}};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            int value = 0;
+            for (int bit = 2; bit >= 0; --bit) {
+                value = value * 4 + order[(y >> bit) & 1][(x >> bit) & 1];
+            }
+            m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = value;
+        }
+    }
+    return m;
+}
+
+constexpr BayerMatrix kBayer = MakeBayer();
+
+int Clamp(int v) {
+    return v < 0 ? 0 : (v > kTop ? kTop : v);
+}
+
+// Evenly spaced grey levels (2 for black and white, 256 for greyscale) on luminance.
+struct GreyLevels {
+    static constexpr int kChannels = 1;
+    int levels;
+
+    static void Source(Rgb c, int* v) {
+        v[0] = static_cast<int>((19595u * c.r + 38470u * c.g + 7471u * c.b + 2048u) >> 12);
+    }
+    std::uint8_t Quantise(int* v, int* out) const {
+        v[0] = Clamp(v[0]);
+        const int index = (v[0] * (levels - 1) + kTop / 2) / kTop;
+        out[0] = index * kTop / (levels - 1);
+        return static_cast<std::uint8_t>(index);
+    }
+};
+
+// Any palette, through the nearest-entry cache.
+struct PaletteColours {
+    static constexpr int kChannels = 3;
+    ColourMatcher matcher;
+    std::vector<int> entries;
+
+    explicit PaletteColours(std::span<const Rgb> palette) : matcher(palette) {
+        for (const Rgb& c : palette) {
+            entries.insert(entries.end(), {c.r * kFraction, c.g * kFraction, c.b * kFraction});
+        }
+    }
+    static void Source(Rgb c, int* v) {
+        v[0] = c.r * kFraction;
+        v[1] = c.g * kFraction;
+        v[2] = c.b * kFraction;
+    }
+    std::uint8_t Quantise(int* v, int* out) {
+        v[0] = Clamp(v[0]);
+        v[1] = Clamp(v[1]);
+        v[2] = Clamp(v[2]);
+        const std::uint8_t index = matcher.Nearest(
+            (v[0] + kFraction / 2) >> 4, (v[1] + kFraction / 2) >> 4, (v[2] + kFraction / 2) >> 4);
+        const int* e = &entries[3 * std::size_t{index}];
+        out[0] = e[0];
+        out[1] = e[1];
+        out[2] = e[2];
+        return index;
+    }
+};
+
+// Fills `values` with the working values of row `y`, `Q::kChannels` per pixel.
+template <class Q> class SourceRows {
+public:
+    explicit SourceRows(const Pixmap& pixmap) : pixmap_(pixmap) {
+        if (pixmap.IsIndexed()) {
+            byIndex_.resize(256 * Q::kChannels, 0);
+            for (std::size_t i = 0; i < pixmap.Palette().size(); ++i) {
+                Q::Source(pixmap.Palette()[i], &byIndex_[i * Q::kChannels]);
+            }
+        }
+    }
+    void Read(int y, int* values) const {
+        const std::uint8_t* p = pixmap_.Row(y).data();
+        const int width = pixmap_.Width();
+        if (pixmap_.IsIndexed()) {
+            for (int x = 0; x < width; ++x) {
+                const int* v = &byIndex_[std::size_t{p[x]} * Q::kChannels];
+                for (int c = 0; c < Q::kChannels; ++c) {
+                    values[x * Q::kChannels + c] = v[c];
+                }
+            }
+            return;
+        }
+        for (int x = 0; x < width; ++x, p += 3) {
+            Q::Source({p[0], p[1], p[2]}, values + x * Q::kChannels);
+        }
+    }
+
+private:
+    const Pixmap& pixmap_;
+    std::vector<int> byIndex_;
+};
+
+template <class Q> void Nearest(const Pixmap& in, Pixmap& out, Q& q) {
+    SourceRows<Q> rows(in);
+    std::vector<int> src(static_cast<std::size_t>(in.Width()) * Q::kChannels);
+    int shown[Q::kChannels];
+    for (int y = 0; y < in.Height(); ++y) {
+        rows.Read(y, src.data());
+        std::uint8_t* row = out.MutableRow(y).data();
+        for (int x = 0; x < in.Width(); ++x) {
+            row[x] = q.Quantise(&src[static_cast<std::size_t>(x) * Q::kChannels], shown);
+        }
+    }
+}
+
+// `spread` is the distance, in working units, that the thresholds of one matrix cover.
+template <class Q> void Ordered(const Pixmap& in, Pixmap& out, Q& q, int spread) {
+    std::array<int, 64> offsets{};
+    for (std::size_t i = 0; i < 64; ++i) {
+        offsets[i] = (2 * kBayer[i / 8][i % 8] + 1 - 64) * spread / 128;
+    }
+    SourceRows<Q> rows(in);
+    std::vector<int> src(static_cast<std::size_t>(in.Width()) * Q::kChannels);
+    int shown[Q::kChannels];
+    for (int y = 0; y < in.Height(); ++y) {
+        rows.Read(y, src.data());
+        std::uint8_t* row = out.MutableRow(y).data();
+        const int* rowOffsets = &offsets[static_cast<std::size_t>(y & 7) * 8];
+        for (int x = 0; x < in.Width(); ++x) {
+            int* v = &src[static_cast<std::size_t>(x) * Q::kChannels];
+            for (int c = 0; c < Q::kChannels; ++c) {
+                v[c] += rowOffsets[x & 7];
+            }
+            row[x] = q.Quantise(v, shown);
+        }
+    }
+}
+
+struct Tap {
+    int dx, dy, weight;
+};
+
+struct FloydSteinbergKernel {
+    static constexpr int kShift = 4;
+    static constexpr std::array<Tap, 4> kTaps{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+};
+
+struct BurkesKernel {
+    static constexpr int kShift = 5;
+    static constexpr std::array<Tap, 7> kTaps{
+        {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}};
+};
+
+template <class K, class Q> void Diffuse(const Pixmap& in, Pixmap& out, Q& q, bool serpentine) {
+    constexpr int C = Q::kChannels;
+    constexpr int kPad = 2;
+    const int width = in.Width();
+    const std::size_t bufferSize = static_cast<std::size_t>(width + 2 * kPad) * C;
+    // Error sums (scaled by the kernel's divisor) for this row and the next.
+    std::vector<int> here(bufferSize, 0);
+    std::vector<int> below(bufferSize, 0);
+    SourceRows<Q> rows(in);
+    std::vector<int> src(static_cast<std::size_t>(width) * C);
+    int shown[C];
+    int value[C];
+    for (int y = 0; y < in.Height(); ++y) {
+        rows.Read(y, src.data());
+        std::uint8_t* row = out.MutableRow(y).data();
+        const bool backwards = serpentine && (y & 1) != 0;
+        const int step = backwards ? -1 : 1;
+        int x = backwards ? width - 1 : 0;
+        for (int n = 0; n < width; ++n, x += step) {
+            int* err = &here[static_cast<std::size_t>(x + kPad) * C];
+            const int* s = &src[static_cast<std::size_t>(x) * C];
+            for (int c = 0; c < C; ++c) {
+                value[c] = s[c] + ((err[c] + (1 << (K::kShift - 1))) >> K::kShift);
+            }
+            row[x] = q.Quantise(value, shown);
+            for (int c = 0; c < C; ++c) {
+                const int e = value[c] - shown[c];
+                if (e == 0) {
+                    continue;
+                }
+                for (const Tap& tap : K::kTaps) {
+                    int* target = tap.dy == 0 ? here.data() : below.data();
+                    target[static_cast<std::size_t>(x + step * tap.dx + kPad) * C + c] +=
+                        e * tap.weight;
+                }
+            }
+        }
+        here.swap(below);
+        std::fill(below.begin(), below.end(), 0);
+    }
+}
+
+template <class Q>
+void Render(const Pixmap& in, Pixmap& out, Q& q, DitherOptions dither, int spread) {
+    switch (dither.method) {
+    case DitherMethod::Bayer:
+        Ordered(in, out, q, spread);
+        break;
+    case DitherMethod::Burkes:
+        Diffuse<BurkesKernel>(in, out, q, dither.serpentine);
+        break;
+    case DitherMethod::FloydSteinberg:
+        Diffuse<FloydSteinbergKernel>(in, out, q, dither.serpentine);
+        break;
+    case DitherMethod::None:
+        Nearest(in, out, q);
+        break;
+    }
+}
+
+int DepthFor(std::size_t paletteSize) {
+    for (int bits : {1, 2, 4, 8}) {
+        if (paletteSize <= (std::size_t{1} << bits)) {
+            return bits;
+        }
+    }
+    return 8;
+}
+
+// The ordered spread for a palette: half the mean distance between an entry and its nearest
+// neighbour, so that the colours of the palette itself stay put.
+int PaletteSpread(std::span<const Rgb> palette) {
+    double total = 0;
+    int counted = 0;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        int nearest = -1;
+        for (std::size_t j = 0; j < palette.size(); ++j) {
+            const int dr = palette[i].r - palette[j].r;
+            const int dg = palette[i].g - palette[j].g;
+            const int db = palette[i].b - palette[j].b;
+            const int d = dr * dr + dg * dg + db * db;
+            if (d > 0 && (nearest < 0 || d < nearest)) {
+                nearest = d;
+            }
+        }
+        if (nearest > 0) {
+            total += std::sqrt(static_cast<double>(nearest));
+            ++counted;
+        }
+    }
+    const double spread = counted > 0 ? 0.5 * total / counted : 0.0;
+    return static_cast<int>(std::clamp(spread, 4.0, 64.0) * kFraction);
+}
+
+Pixmap Blank(const Pixmap& like, int bits, std::vector<Rgb> palette) {
+    return *Pixmap::Create(like.Width(), like.Height(), bits, std::move(palette));
+}
+
+Pixmap ToPalette(const Pixmap& pixmap, std::span<const Rgb> palette, DitherOptions dither, int bits,
+                 int spread) {
+    Pixmap out = Blank(pixmap, bits, std::vector<Rgb>(palette.begin(), palette.end()));
+    PaletteColours q(palette);
+    Render(pixmap, out, q, dither, spread);
+    return out;
+}
+
+} // namespace
+
+std::optional<DitherMethod> DitherMethodFromChoice(int choice) {
+    if (choice < 0 || choice > 3) {
+        return std::nullopt;
+    }
+    return static_cast<DitherMethod>(choice);
+}
+
+std::optional<ColourReduction> ColourReductionFromChoice(int choice) {
+    if (choice < 0 || choice > 4) {
+        return std::nullopt;
+    }
+    return static_cast<ColourReduction>(choice);
+}
+
+std::uint8_t Luminance(Rgb colour) {
+    return static_cast<std::uint8_t>(
+        (19595u * colour.r + 38470u * colour.g + 7471u * colour.b + 32768u) >> 16);
+}
+
+PixmapResult ReduceToPalette(const Pixmap& pixmap, std::span<const Rgb> palette,
+                             DitherOptions dither) {
+    if (palette.empty() || palette.size() > 256) {
+        return PixelError::BadPalette;
+    }
+    return ToPalette(pixmap, palette, dither, DepthFor(palette.size()), PaletteSpread(palette));
+}
+
+Pixmap ReduceColours(const Pixmap& pixmap, ColourReduction reduction, DitherOptions dither) {
+    switch (reduction) {
+    case ColourReduction::BlackWhite: {
+        const auto& palette = BlackWhitePalette();
+        Pixmap out = Blank(pixmap, 1, {palette.begin(), palette.end()});
+        GreyLevels q{2};
+        Render(pixmap, out, q, dither, kTop);
+        return out;
+    }
+    case ColourReduction::Greyscale: {
+        const auto& palette = GreyPalette();
+        Pixmap out = Blank(pixmap, 8, {palette.begin(), palette.end()});
+        GreyLevels q{256};
+        Render(pixmap, out, q, dither, kFraction);
+        return out;
+    }
+    case ColourReduction::Colours16: {
+        // Fixed: below the smallest gap of this palette over the square root of three, so a
+        // picture already in these colours keeps them.
+        constexpr int kSpread16 = 60 * kFraction;
+        return ToPalette(pixmap, StandardPalette16(), dither, 4, kSpread16);
+    }
+    case ColourReduction::Colours256: {
+        if (std::optional<std::vector<Rgb>> own = DistinctColours(pixmap, 256)) {
+            if (own->empty()) {
+                own->push_back(Rgb{});
+            }
+            return ToPalette(pixmap, *own, DitherOptions{}, 8, 0);
+        }
+        const std::vector<Rgb> palette = OptimalPalette(pixmap, 256);
+        return ToPalette(pixmap, palette, dither, 8, PaletteSpread(palette));
+    }
+    case ColourReduction::None:
+        break;
+    }
+    return pixmap;
+}
+
+PixmapResult ReduceColours(const Pixmap& pixmap, int reduction, int dither) {
+    const std::optional<ColourReduction> r = ColourReductionFromChoice(reduction);
+    const std::optional<DitherMethod> d = DitherMethodFromChoice(dither);
+    if (!r || !d) {
+        return PixelError::UnknownChoice;
+    }
+    return ReduceColours(pixmap, *r, DitherOptions{*d, true});
+}
+
+} // namespace kv::image
