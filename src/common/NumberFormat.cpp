@@ -15,6 +15,7 @@ struct PatternParts {
     bool hasPlaceholder = false;
     bool group = false;
     bool hasPoint = false;
+    bool percent = false;      // a "%" shows the value in hundredths
     int minIntDigits = 0;      // placeholders from the first "0" before the point onward
     int decimals = 0;          // "#" and "0" after the point
     int mandatoryDecimals = 0; // decimal places up to and including the last "0"
@@ -42,6 +43,7 @@ PatternParts ParsePattern(QStringView pattern) {
     }
     parts.prefix = pattern.first(first).toString();
     parts.suffix = pattern.sliced(last + 1).toString();
+    parts.percent = pattern.contains(u'%');
 
     bool seenZero = false;
     for (qsizetype i = first; i <= last; ++i) {
@@ -117,7 +119,11 @@ std::string StripLeadingZeros(std::string digits) {
 }
 
 QString FormatMagnitude(const PatternParts& parts, bool negative, quint64 magnitude) {
-    return Compose(parts, negative, StripLeadingZeros(std::to_string(magnitude)),
+    std::string digits = std::to_string(magnitude);
+    if (parts.percent) {
+        digits += "00";
+    }
+    return Compose(parts, negative, StripLeadingZeros(std::move(digits)),
                    std::string(parts.decimals, '0'));
 }
 
@@ -199,7 +205,7 @@ QString FormatPattern(double value, QStringView pattern) {
     if (magnitude < 18446744073709551616.0 && magnitude == std::floor(magnitude)) {
         return FormatMagnitude(parts, negative, static_cast<quint64>(magnitude));
     }
-    std::string digits = ScaledDigits(magnitude, parts.decimals);
+    std::string digits = ScaledDigits(magnitude, parts.decimals + (parts.percent ? 2 : 0));
     if (static_cast<int>(digits.size()) < parts.decimals) {
         digits.insert(0, parts.decimals - digits.size(), '0');
     }

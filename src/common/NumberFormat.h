@@ -12,11 +12,13 @@ namespace kv::common {
 //   ","  anywhere before the point: group the integer part by three
 //   "."  the decimal point; the places after it are the "#" and "0" that follow.
 // Decimals are rounded half away from zero on the number as written to 15 significant
-// digits, so 2.675 and 0.125 round up as users expect. Trailing zero decimals in "#"
-// places are dropped but the point stays ("##0.##" of 2 is "2."); with no "0" before
-// the point a value below 1 has no leading zero ("###.00" of 0.5 is ".50", "###" of 0
-// is empty). Characters before the first or after the last placeholder are copied as
-// they stand. The separators are always "," and "."; the program's texts are fixed.
+// digits, so 2.675 and 0.125 round up as users expect. Decimal places after the last "0"
+// drop their trailing zeros but the point stays ("##0.##" of 2 is "2."); a "#" before a
+// "0" after the point is always shown. With no "0" before the point a value below 1 has
+// no leading zero ("###.00" of 0.5 is ".50", "###" of 0 is empty). A value that rounds
+// to zero carries no "-". Characters before the first or after the last placeholder are
+// copied as they stand; a "%" among them shows the value times 100. The separators are
+// always "," and "."; the program's texts are fixed, whatever the locale.
 // An empty pattern gives the plain number. A NaN or infinite value gives an empty text.
 QString FormatPattern(double value, QStringView pattern);
 

@@ -137,6 +137,9 @@ constexpr PatternCase kPatternCases[] = {
     {1234, u"$#,##0", u"$1,234"},
     {-5, u"$#", u"-$5"},
     {12, u"#0 KB", u"12 KB"},
+    {0.875, u"##0.0%", u"87.5%"},
+    {0.0125, u"#0.00%", u"1.25%"},
+    {3, u"0%", u"300%"},
 };
 
 TEST(FormatPattern, GivesTheTextOfEveryPatternInUse) {
