@@ -1,0 +1,251 @@
+#include "platform/formats/mpeg/MpegReader.h"
+
+#include "fixtures/MovieFixtures.h"
+#include "platform/formats/core/Bytes.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace kv::formats {
+namespace {
+
+using fixtures::Bytes;
+using fixtures::Cat;
+using fixtures::MakeProgramStream;
+using fixtures::MpegSpec;
+
+// Counts the bytes a reader asks for, to prove it never reads the middle of a big file.
+class CountingSource final : public ByteSource {
+public:
+    explicit CountingSource(const Bytes& bytes) : inner_(bytes) {}
+    std::uint64_t Size() const override { return inner_.Size(); }
+    std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override {
+        bytesRead += count;
+        return inner_.ReadAt(offset, destination, count);
+    }
+    mutable std::uint64_t bytesRead = 0;
+
+private:
+    MemorySource inner_;
+};
+
+MpegResult Read(const Bytes& bytes) {
+    MemorySource source(bytes);
+    return ReadMpeg(source);
+}
+
+MpegInfo ReadOk(const Bytes& bytes) {
+    auto result = Read(bytes);
+    EXPECT_TRUE(result.info.has_value()) << result.error;
+    return result.info.value_or(MpegInfo{});
+}
+
+struct StreamCase {
+    const char* name;
+    MpegSpec spec;
+    unsigned width, height;
+    double frameRate;
+    bool mpeg2;
+    const char* compressor;
+};
+
+class MpegProgramStreams : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(MpegProgramStreams, GiveSequenceHeaderDurationAndMovieDescription) {
+    const auto& c = GetParam();
+    const Bytes file = MakeProgramStream(c.spec);
+    const auto info = ReadOk(file);
+    EXPECT_EQ(info.kind, MpegStreamKind::Program);
+    EXPECT_EQ(info.mpeg2System, c.spec.mpeg2);
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(info.video->width, c.width);
+    EXPECT_EQ(info.video->height, c.height);
+    EXPECT_NEAR(info.video->frameRate, c.frameRate, 1e-3);
+    EXPECT_EQ(info.video->mpeg2, c.mpeg2);
+    EXPECT_EQ(info.durationSource, MpegDurationSource::Timestamps);
+    EXPECT_NEAR(info.durationSeconds, c.spec.seconds, 1e-3);
+    EXPECT_EQ(info.compressorName, c.compressor);
+    EXPECT_EQ(FourCCChars(info.compressionType), "MPEG");
+    EXPECT_EQ(info.depth, 24);
+    EXPECT_EQ(info.frameCount, std::llround(c.spec.seconds * c.frameRate));
+    EXPECT_EQ(info.dataSize, file.size());
+    EXPECT_EQ(info.muxRate, c.spec.muxRate50 * 50u);
+}
+
+MpegSpec Mpeg2(unsigned width, unsigned height, unsigned rateCode, unsigned n = 0, unsigned d = 0) {
+    MpegSpec spec;
+    spec.mpeg2 = true;
+    spec.width = width;
+    spec.height = height;
+    spec.rateCode = rateCode;
+    spec.aspect = 2;
+    spec.extN = n;
+    spec.extD = d;
+    spec.seconds = 4.5;
+    return spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MpegProgramStreams,
+                         ::testing::Values(StreamCase{"Mpeg1Ntsc", MpegSpec{}, 352, 240,
+                                                      30000.0 / 1001.0, false, "MPEG-1 Video"},
+                                           StreamCase{"Mpeg2Pal", Mpeg2(720, 576, 3), 720, 576,
+                                                      25.0, true, "MPEG-2 Video"},
+                                           StreamCase{"Mpeg2SizeExtension", Mpeg2(4100, 4200, 2),
+                                                      4100, 4200, 24.0, true, "MPEG-2 Video"},
+                                           StreamCase{"Mpeg2RateExtension",
+                                                      Mpeg2(720, 480, 5, 1, 0), 720, 480, 60.0,
+                                                      true, "MPEG-2 Video"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MpegReader, FirstAudioFrameGivesTheSoundDescription) {
+    for (bool mono : {false, true}) {
+        MpegSpec spec;
+        spec.monoAudio = mono;
+        const auto info = ReadOk(MakeProgramStream(spec));
+        ASSERT_TRUE(info.audio);
+        EXPECT_EQ(info.audio->sampleRate, 44100u);
+        EXPECT_EQ(info.audio->channels, mono ? 1 : 2);
+        EXPECT_EQ(info.audio->layer, 2);
+        EXPECT_EQ(info.audio->version, 1);
+        EXPECT_EQ(info.audio->bitRate, 192000u);
+        EXPECT_EQ(info.audio->bitsPerSample, 16);
+    }
+}
+
+TEST(MpegReader, BigFileIsTimedFromItsEndsWithoutReadingTheMiddle) {
+    MpegSpec spec;
+    spec.packs = 200;
+    spec.seconds = 600.0;
+    spec.paddingPerPack = 40000; // 8 MB
+    const Bytes file = MakeProgramStream(spec);
+    ASSERT_GT(file.size(), 8u * kMpegScanWindow);
+    CountingSource source(file);
+    const auto result = ReadMpeg(source);
+    ASSERT_TRUE(result.info) << result.error;
+    EXPECT_NEAR(result.info->durationSeconds, 600.0, 1e-3);
+    EXPECT_LE(source.bytesRead, 2 * kMpegScanWindow);
+}
+
+TEST(MpegReader, WithoutTimestampsDurationIsSizeOverMuxRate) {
+    MpegSpec spec;
+    spec.timestamps = false;
+    const Bytes file = MakeProgramStream(spec);
+    const auto info = ReadOk(file);
+    EXPECT_EQ(info.durationSource, MpegDurationSource::MuxRate);
+    EXPECT_NEAR(info.durationSeconds, file.size() / (3528.0 * 50.0), 1e-9);
+}
+
+TEST(MpegReader, TimestampsThatWrapStillGiveTheDuration) {
+    MpegSpec spec;
+    spec.startPts = (1ull << 33) - 3 * 90000; // wraps after 3 of its 10 seconds
+    const auto info = ReadOk(MakeProgramStream(spec));
+    EXPECT_NEAR(info.durationSeconds, 10.0, 1e-3);
+}
+
+TEST(MpegReader, VideoElementaryStreamIsTimedByItsGroupTimeCodes) {
+    const auto info = ReadOk(fixtures::MakeVideoElementary(8, 25));
+    EXPECT_EQ(info.kind, MpegStreamKind::Video);
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(info.video->width, 352);
+    EXPECT_EQ(info.video->height, 288);
+    EXPECT_DOUBLE_EQ(info.video->frameRate, 25.0);
+    EXPECT_EQ(info.video->bitRate, 2500u * 400u);
+    EXPECT_EQ(info.durationSource, MpegDurationSource::TimeCodes);
+    EXPECT_NEAR(info.durationSeconds, 8.0, 1e-9);
+    EXPECT_EQ(info.frameCount, 200u);
+}
+
+TEST(MpegReader, VideoElementaryStreamWithoutTimeCodesUsesTheBitRate) {
+    const Bytes file = fixtures::MakeVideoElementary(8, 25, 3, 2500, false);
+    const auto info = ReadOk(file);
+    EXPECT_EQ(info.durationSource, MpegDurationSource::BitRate);
+    EXPECT_NEAR(info.durationSeconds, file.size() * 8.0 / (2500 * 400), 1e-9);
+}
+
+TEST(MpegReader, AudioOnlyStreamIsDescribedByItsFrameHeader) {
+    Bytes file;
+    for (int i = 0; i < 20; ++i) {
+        file = Cat({file, fixtures::Layer2Frame(true)});
+    }
+    const auto info = ReadOk(file);
+    EXPECT_EQ(info.kind, MpegStreamKind::Audio);
+    EXPECT_FALSE(info.video);
+    ASSERT_TRUE(info.audio);
+    EXPECT_EQ(info.audio->channels, 1);
+    EXPECT_TRUE(info.compressorName.empty());
+    EXPECT_NEAR(info.durationSeconds, file.size() * 8.0 / 192000.0, 1e-9);
+}
+
+TEST(MpegReader, AudioFrameHeadersOfOtherVersionsAndLayers) {
+    struct Case {
+        unsigned versionBits, layerBits, rateIndex, sampleIndex;
+        std::size_t length;
+        std::uint8_t version, layer;
+        std::uint32_t sampleRate, bitRate;
+    };
+    const Case cases[] = {
+        {3, 1, 9, 1, 384, 1, 3, 48000, 128000}, // MPEG-1 layer III, 48 kHz: 144 * 128000 / 48000
+        {2, 1, 8, 0, 208, 2, 3, 22050, 64000},  // MPEG-2 layer III, 22.05 kHz: 72 * 64000 / 22050
+        {3, 3, 4, 2, 192, 1, 1, 32000, 128000}, // MPEG-1 layer I: (12 * 128000 / 32000) * 4
+        {0, 2, 8, 2, 1152, 25, 2, 8000, 64000}, // MPEG-2.5 layer II, 8 kHz
+    };
+    for (const auto& c : cases) {
+        Bytes file;
+        for (int i = 0; i < 4; ++i) {
+            file = Cat({file, fixtures::AudioFrame(c.versionBits, c.layerBits, c.rateIndex,
+                                                   c.sampleIndex, false, c.length)});
+        }
+        const auto info = ReadOk(file);
+        ASSERT_TRUE(info.audio) << c.sampleRate;
+        EXPECT_EQ(info.audio->version, c.version);
+        EXPECT_EQ(info.audio->layer, c.layer);
+        EXPECT_EQ(info.audio->sampleRate, c.sampleRate);
+        EXPECT_EQ(info.audio->bitRate, c.bitRate);
+    }
+}
+
+TEST(MpegReader, DisplayAspectRatioFollowsTheStreamVersion) {
+    MpegVideoInfo video;
+    video.width = 720;
+    video.height = 576;
+    video.aspectRatioCode = 3;
+    video.mpeg2 = true;
+    EXPECT_DOUBLE_EQ(video.DisplayAspectRatio(), 16.0 / 9.0);
+    video.mpeg2 = false; // pel ratio 0.7031: a 16:9 picture of 625 lines
+    EXPECT_NEAR(video.DisplayAspectRatio(), 16.0 / 9.0, 0.01);
+    video.aspectRatioCode = 15;
+    EXPECT_EQ(video.DisplayAspectRatio(), 0.0);
+    video.height = 0;
+    video.aspectRatioCode = 1;
+    EXPECT_EQ(video.DisplayAspectRatio(), 0.0);
+}
+
+TEST(MpegReader, StreamsWithoutPicturesOrSoundAreRejected) {
+    EXPECT_EQ(Read({}).error, "Not an MPEG stream");
+    EXPECT_EQ(Read(Bytes(1000, 0x42)).error, "Not an MPEG stream");
+    const Bytes onlyPadding = Cat({fixtures::PackHeader(0, 100, false), [] {
+                                       Bytes pad = fixtures::StartCode(0xBE);
+                                       fixtures::PutU16BE(pad, 10);
+                                       pad.resize(pad.size() + 10, 0xFF);
+                                       return pad;
+                                   }()});
+    EXPECT_NE(Read(onlyPadding).error.find("No MPEG video"), std::string::npos);
+}
+
+TEST(MpegReader, EveryTruncationGivesInfoOrAnError) {
+    MpegSpec spec;
+    spec.packs = 6;
+    spec.mpeg2 = true;
+    const Bytes file = MakeProgramStream(spec);
+    for (std::size_t length = 0; length <= file.size(); length += 7) {
+        const auto result =
+            Read(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_TRUE(result.info.has_value() != !result.error.empty()) << length;
+        if (result.info && result.info->video) {
+            EXPECT_EQ(result.info->video->width, 352) << length;
+        }
+    }
+}
+
+} // namespace
+} // namespace kv::formats
