@@ -194,6 +194,20 @@ TEST(FormatPattern, HugeAndTinyDoublesStayBounded) {
     EXPECT_EQ(FormatPattern(std::numeric_limits<double>::denorm_min(), u"#"), u"");
 }
 
+TEST(FormatPattern, HalfwayDecimalsRoundAwayFromZero) {
+    // n + 0.5 hundredths for every two-digit fraction: always the upper neighbour.
+    for (int whole = 0; whole < 3; ++whole) {
+        for (int hundredths = 0; hundredths < 100; ++hundredths) {
+            const double value = whole + (hundredths + 0.5) / 100.0;
+            const int up = whole * 100 + hundredths + 1;
+            const QString expected =
+                QStringLiteral("%1.%2").arg(up / 100).arg(up % 100, 2, 10, QLatin1Char('0'));
+            ASSERT_EQ(FormatPattern(value, u"##0.00"), expected) << value;
+            ASSERT_EQ(FormatPattern(-value, u"##0.00"), QLatin1Char('-') + expected) << value;
+        }
+    }
+}
+
 struct ParseCase {
     const char16_t* text;
     bool converts;
