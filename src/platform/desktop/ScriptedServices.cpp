@@ -1,0 +1,45 @@
+#include "platform/desktop/ScriptedServices.h"
+
+#include "platform/desktop/MessageStyle.h"
+
+#include <cstdio>
+
+namespace kv::platform {
+
+int ScriptedPrompter::MessageBox(const QString& text, int style, const QString& title) {
+    shown.push_back({text, style, title});
+    if (echoToStandardError) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+    }
+    if (!replies.empty()) {
+        const int reply = replies.front();
+        replies.pop_front();
+        return reply;
+    }
+    switch (ButtonsOf(style)) {
+    case kAbortRetryIgnore:
+        return kReplyAbort;
+    case kYesNoCancel:
+    case kYesNo:
+        return kReplyYes;
+    case kRetryCancel:
+        return kReplyRetry;
+    default:
+        return kReplyOk;
+    }
+}
+
+ScriptedServices MakeScriptedServices(Services& services) {
+    auto prompter = std::make_unique<ScriptedPrompter>();
+    auto sounds = std::make_unique<ScriptedSounds>();
+    auto screen = std::make_unique<FixedScreenMetrics>();
+    auto instance = std::make_unique<ScriptedInstanceLock>();
+    ScriptedServices handles{prompter.get(), sounds.get(), screen.get(), instance.get()};
+    services.prompter = std::move(prompter);
+    services.sounds = std::move(sounds);
+    services.screen = std::move(screen);
+    services.instance = std::move(instance);
+    return handles;
+}
+
+} // namespace kv::platform

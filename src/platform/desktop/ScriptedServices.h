@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/desktop/Services.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace kv::platform {
+
+// Services that answer from a script and record what was asked, for tests and for runs
+// without a display (messages then go to standard error).
+class ScriptedPrompter final : public Prompter {
+public:
+    struct Shown {
+        QString text;
+        int style;
+        QString title;
+    };
+    int MessageBox(const QString& text, int style, const QString& title) override;
+
+    std::deque<int> replies; // answered in order; an empty script answers the first button
+    std::vector<Shown> shown;
+    bool echoToStandardError = false;
+};
+
+class ScriptedSounds final : public Sounds {
+public:
+    void Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class FixedScreenMetrics final : public ScreenMetrics {
+public:
+    double LogicalDpiX() const override { return dpiX; }
+    double LogicalDpiY() const override { return dpiY; }
+    int CaptionHeight() const override { return captionHeight; }
+    int MenuHeight() const override { return menuHeight; }
+    int FrameWidth() const override { return frameWidth; }
+    QColor Highlight() const override { return highlight; }
+    QColor HighlightText() const override { return highlightText; }
+
+    double dpiX = 96;
+    double dpiY = 96;
+    int captionHeight = 20;
+    int menuHeight = 22;
+    int frameWidth = 4;
+    QColor highlight = QColor(0, 0, 128);
+    QColor highlightText = QColor(255, 255, 255);
+};
+
+class ScriptedInstanceLock final : public InstanceLock {
+public:
+    bool Acquire() override { return first; }
+    bool ActivateOther() override {
+        ++activations;
+        return true;
+    }
+    bool first = true;
+    int activations = 0;
+};
+
+struct ScriptedServices {
+    ScriptedPrompter* prompter;
+    ScriptedSounds* sounds;
+    FixedScreenMetrics* screen;
+    ScriptedInstanceLock* instance;
+};
+
+// A bundle of scripted services; the returned pointers stay valid while `services` lives.
+ScriptedServices MakeScriptedServices(Services& services);
+
+} // namespace kv::platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace kv::platform {
+
+// Message boxes. `style` and the reply follow MessageStyle.h.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual int MessageBox(const QString& text, int style, const QString& title) = 0;
+};
+
+class Sounds {
+public:
+    virtual ~Sounds() = default;
+    virtual void Beep() = 0;
+};
+
+// What the screen and the window manager measure.
+class ScreenMetrics {
+public:
+    virtual ~ScreenMetrics() = default;
+    virtual double LogicalDpiX() const = 0;
+    virtual double LogicalDpiY() const = 0;
+    virtual int CaptionHeight() const = 0;
+    virtual int MenuHeight() const = 0;
+    virtual int FrameWidth() const = 0;
+    virtual QColor Highlight() const = 0;
+    virtual QColor HighlightText() const = 0;
+};
+
+// One running program per user and program home.
+class InstanceLock {
+public:
+    virtual ~InstanceLock() = default;
+    // True when this is the only instance; it then answers later starts.
+    virtual bool Acquire() = 0;
+    // Asks the instance that holds the lock to come to the front; true when it was told.
+    virtual bool ActivateOther() = 0;
+    // Called in the first instance when a later start asks it to come forward.
+    std::function<void()> onActivate;
+};
+
+struct Services {
+    std::unique_ptr<Prompter> prompter;
+    std::unique_ptr<Sounds> sounds;
+    std::unique_ptr<ScreenMetrics> screen;
+    std::unique_ptr<InstanceLock> instance;
+};
+
+// The real desktop: Qt message boxes, the system beep, the primary screen, a per-user local
+// socket named after the program home.
+Services MakeDesktopServices(const QString& programHome);
+
+} // namespace kv::platform
