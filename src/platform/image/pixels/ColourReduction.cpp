@@ -21,15 +21,15 @@ constexpr int kTop = 255 * kFraction;
 
 using BayerMatrix = std::array<std::array<int, 8>, 8>;
 
-// Each doubling places the four copies of the smaller matrix in the order 0, 2 / 3, 1, which
-// spreads consecutive thresholds as far apart as the matrix allows.
+// Each doubling places the four copies of the smaller matrix in the order 0, 2 / 3, 1, so the
+// lowest bits of x and y pick the highest digit: consecutive thresholds land far apart.
 constexpr BayerMatrix MakeBayer() {
     BayerMatrix m{};
     constexpr int order[2][2] = {{0, 2}, {3, 1}};
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             int value = 0;
-            for (int bit = 2; bit >= 0; --bit) {
+            for (int bit = 0; bit < 3; ++bit) {
                 value = value * 4 + order[(y >> bit) & 1][(x >> bit) & 1];
             }
             m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = value;
@@ -52,9 +52,8 @@ struct GreyLevels {
     static void Source(Rgb c, int* v) {
         v[0] = static_cast<int>((19595u * c.r + 38470u * c.g + 7471u * c.b + 2048u) >> 12);
     }
-    std::uint8_t Quantise(int* v, int* out) const {
-        v[0] = Clamp(v[0]);
-        const int index = (v[0] * (levels - 1) + kTop / 2) / kTop;
+    std::uint8_t Quantise(const int* v, int* out) const {
+        const int index = (Clamp(v[0]) * (levels - 1) + kTop / 2) / kTop;
         out[0] = index * kTop / (levels - 1);
         return static_cast<std::uint8_t>(index);
     }
@@ -71,17 +70,36 @@ struct PaletteColours {
             entries.insert(entries.end(), {c.r * kFraction, c.g * kFraction, c.b * kFraction});
         }
     }
+    std::uint8_t NearestOutside(const int* v) const {
+        std::int64_t best = -1;
+        std::uint8_t bestIndex = 0;
+        for (std::size_t i = 0; i < entries.size() / 3; ++i) {
+            const std::int64_t dr = v[0] - entries[3 * i];
+            const std::int64_t dg = v[1] - entries[3 * i + 1];
+            const std::int64_t db = v[2] - entries[3 * i + 2];
+            const std::int64_t d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < best) {
+                best = d;
+                bestIndex = static_cast<std::uint8_t>(i);
+            }
+        }
+        return bestIndex;
+    }
     static void Source(Rgb c, int* v) {
         v[0] = c.r * kFraction;
         v[1] = c.g * kFraction;
         v[2] = c.b * kFraction;
     }
-    std::uint8_t Quantise(int* v, int* out) {
-        v[0] = Clamp(v[0]);
-        v[1] = Clamp(v[1]);
-        v[2] = Clamp(v[2]);
-        const std::uint8_t index = matcher.Nearest(
-            (v[0] + kFraction / 2) >> 4, (v[1] + kFraction / 2) >> 4, (v[2] + kFraction / 2) >> 4);
+    std::uint8_t Quantise(const int* v, int* out) {
+        std::uint8_t index;
+        if (Clamp(v[0]) == v[0] && Clamp(v[1]) == v[1] && Clamp(v[2]) == v[2]) {
+            index = matcher.Nearest((v[0] + kFraction / 2) >> 4, (v[1] + kFraction / 2) >> 4,
+                                    (v[2] + kFraction / 2) >> 4);
+        } else {
+            // Carried error has pushed the colour outside the cube: look at the real value, so
+            // the pull towards the missing colour keeps growing until an entry answers it.
+            index = NearestOutside(v);
+        }
         const int* e = &entries[3 * std::size_t{index}];
         out[0] = e[0];
         out[1] = e[1];
@@ -200,7 +218,9 @@ template <class K, class Q> void Diffuse(const Pixmap& in, Pixmap& out, Q& q, bo
             }
             row[x] = q.Quantise(value, shown);
             for (int c = 0; c < C; ++c) {
-                const int e = value[c] - shown[c];
+                // The error may reach past the range by half of it, so that a colour at the edge
+                // of the palette still gets its share, but can never run away.
+                const int e = std::clamp(value[c], -kTop / 2, kTop + kTop / 2) - shown[c];
                 if (e == 0) {
                     continue;
                 }
