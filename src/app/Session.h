@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/desktop/Services.h"
+#include "settings/Store.h"
+#include "settings/WindowsKind.h"
+#include "shell/MediaTypes.h"
+
+#include <QString>
+#include <optional>
+
+namespace kv::app {
+
+// The values every part of the program reads, set once at start-up.
+struct ProcessValues {
+    QString AppTitle = QStringLiteral("Kestrelvista 95");
+    settings::WindowsKind WindowsKind = settings::WindowsKind::Win95;
+    int TwipsPerPixelX = 15;
+    int TwipsPerPixelY = 15;
+    double ScaleX = 1.0;
+    double ScaleY = 1.0;
+    QString WindowsDir;
+    bool Loading = false;
+    long QuickTimeVersion = 0;
+};
+
+// How this run was started.
+struct StartOptions {
+    QString programHome;
+    QString shareDir;
+    std::optional<settings::WindowsKind> windowsKind;
+    QString commandLineFile; // absolute, resolved against the start directory
+    bool effects = true;     // --no-effects turns the opening effects off
+    bool headlessMedia = false;
+};
+
+// Everything process-wide, owned in one place and handed to each form by reference. A test
+// builds its own with a temporary home and scripted services.
+class Session {
+public:
+    Session(StartOptions startOptions, platform::Services platformServices)
+        : options(std::move(startOptions)), services(std::move(platformServices)),
+          settings(options.programHome) {}
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The opening effects run when the preference and this run allow them.
+    bool EffectsOn() const { return options.effects && settings.init.flagA == 1; }
+
+    StartOptions options;
+    platform::Services services;
+    ProcessValues app;
+    settings::Store settings;
+    shell::MediaTypeTable mediaTypes;
+    // The current drive and directory of the browser, ending in "/"; never the process's.
+    QString currentDir;
+    QString currentBatchName;
+};
+
+} // namespace kv::app

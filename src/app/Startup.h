@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/Session.h"
+
+#include <memory>
+
+namespace kv::shell {
+class FM1;
+}
+
+namespace kv::app {
+
+// The program from its first step to a running main window. Owns the main window.
+class Program {
+public:
+    explicit Program(Session& session);
+    ~Program();
+
+    enum class Outcome { Running, DuplicateInstance, LargeFonts };
+    // The start-up steps; on Running the main window is shown and the caller runs the loop.
+    Outcome StartProgram();
+    // Saves the settings and ends the loop; run by the main window's unload.
+    void ShutdownProgram();
+
+    shell::FM1* MainWindow() const { return mainWindow_.get(); }
+    bool SettingsSaved() const { return settingsSaved_; }
+
+private:
+    void LoadSettings();
+    void InitializeQuickTime();
+
+    Session& session_;
+    std::unique_ptr<shell::FM1> mainWindow_;
+    bool settingsSaved_ = false;
+};
+
+} // namespace kv::app

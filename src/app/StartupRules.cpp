@@ -1,0 +1,99 @@
+#include "app/StartupRules.h"
+
+#include "platform/desktop/MessageStyle.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace kv::app {
+
+int TwipsPerPixel(double logicalDpi) {
+    if (logicalDpi <= 0) {
+        return 15;
+    }
+    return static_cast<int>(std::lround(1440.0 / logicalDpi));
+}
+
+bool RefusesLargeFonts(int twipsPerPixelX, int twipsPerPixelY) {
+    return twipsPerPixelX != 15 || twipsPerPixelY != 15;
+}
+
+QString LargeFontsMessage() {
+    return QStringLiteral("Kestrelvista 95 does not support Large Fonts.\n"
+                          "Please reset your display to Small Fonts and\n"
+                          "rerun this application.");
+}
+
+std::vector<Message> QuickTimeInitializationMessages(const media::MovieEngineStatus& status) {
+    const QString title = QStringLiteral("QuickTime for Windows Initialization");
+    std::vector<Message> messages;
+    if (status.result != media::MovieEngineStatus::Ok) {
+        QString reason;
+        switch (status.result) {
+        case media::MovieEngineStatus::SystemNotFound:
+            reason = "Initialization failed, system not found.";
+            break;
+        case media::MovieEngineStatus::CorruptLibrary:
+            reason = "Corrupt DLL found at initialization.";
+            break;
+        default:
+            break;
+        }
+        messages.push_back(
+            {title, "QuickTime for Windows not loaded.\n" + reason, platform::kExclamation});
+    }
+    if (status.version < 1000) {
+        messages.push_back({title, "QuickTime for Windows not loaded\nor wrong version present.",
+                            platform::kExclamation});
+    }
+    return messages;
+}
+
+QString LoadProblemMessage(int errorNumber) {
+    return QString("I have a problem loading: Error %1\nCheck Help File for Solution.")
+        .arg(errorNumber);
+}
+
+int StartWindowHeight(settings::WindowsKind kind, int frameAllowance) {
+    return kind == settings::WindowsKind::Win95 ? 128 + frameAllowance : 150;
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments, const QString& startDirectory) {
+    CommandLine line;
+    const QDir start(startDirectory);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == "--home" || argument.startsWith("--home=")) {
+            if (argument == "--home") {
+                if (i + 1 >= arguments.size()) {
+                    line.error = "--home needs a directory";
+                    return line;
+                }
+                line.home = start.absoluteFilePath(arguments[++i]);
+            } else {
+                line.home = start.absoluteFilePath(argument.mid(7));
+            }
+        } else if (argument.startsWith("--windows-kind=")) {
+            line.windowsKind = settings::ParseWindowsKind(argument.mid(15));
+            if (!line.windowsKind) {
+                line.error = "--windows-kind takes win31, winnt or win95";
+                return line;
+            }
+        } else if (argument == "--no-effects") {
+            line.noEffects = true;
+        } else if (argument == "--headless-media") {
+            line.headlessMedia = true;
+        } else if (argument.startsWith("--")) {
+            line.error = "unknown option " + argument;
+            return line;
+        } else if (line.file.isEmpty()) {
+            line.file = QDir::cleanPath(start.absoluteFilePath(argument));
+        } else {
+            line.error = "only one file can be named";
+            return line;
+        }
+    }
+    return line;
+}
+
+} // namespace kv::app

@@ -1,0 +1,77 @@
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "app/StartupRules.h"
+#include "app/TerminationSignals.h"
+#include "platform/desktop/Services.h"
+#include "shell/FM1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace {
+
+QString DefaultProgramHome() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           "/kestrelvista95";
+}
+
+// Help and pictures: share/ beside the program in a build tree, ../share when installed.
+QString FindShareDir() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& candidate :
+         {bin.filePath("share/kestrelvista95"), bin.filePath("../share/kestrelvista95")}) {
+        if (QDir(candidate).exists()) {
+            return QDir::cleanPath(candidate);
+        }
+    }
+    return QDir::cleanPath(bin.filePath("share/kestrelvista95"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("kestrelvista95");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto line = kv::app::ParseCommandLine(QApplication::arguments(), QDir::currentPath());
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "kestrelvista95: %s\n", qUtf8Printable(line.error));
+        std::fprintf(stderr, "usage: kestrelvista95 [--home DIR] [--windows-kind=win31|winnt|"
+                             "win95] [--no-effects] [--headless-media] [FILE]\n");
+        return 2;
+    }
+
+    kv::app::StartOptions options;
+    options.programHome = line.home.isEmpty() ? DefaultProgramHome() : line.home;
+    options.shareDir = FindShareDir();
+    options.windowsKind = line.windowsKind;
+    options.commandLineFile = line.file;
+    options.effects = !line.noEffects;
+    options.headlessMedia = line.headlessMedia;
+    if (!QDir().mkpath(options.programHome)) {
+        std::fprintf(stderr, "kestrelvista95: cannot create the program home %s\n",
+                     qUtf8Printable(options.programHome));
+        return 1;
+    }
+
+    kv::app::Session session(options, kv::platform::MakeDesktopServices(options.programHome));
+    kv::app::Program program(session);
+    switch (program.StartProgram()) {
+    case kv::app::Program::Outcome::DuplicateInstance:
+        return 0;
+    case kv::app::Program::Outcome::LargeFonts:
+        return 1;
+    case kv::app::Program::Outcome::Running:
+        break;
+    }
+    kv::app::TerminationSignals termination([&program] {
+        if (program.MainWindow()) {
+            program.MainWindow()->close();
+        }
+    });
+    QApplication::exec();
+    return program.SettingsSaved() ? 0 : 1;
+}
