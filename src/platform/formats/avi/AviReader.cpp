@@ -179,7 +179,8 @@ void ReadLegacyIndex(const ByteSource& source, const RiffChunk& chunk,
                      std::vector<StreamBuild>& streams, IndexBudget& budget) {
     constexpr std::size_t kEntryBytes = 16;
     const std::int64_t entries = budget.Take(static_cast<std::int64_t>(chunk.size / kEntryBytes));
-    std::vector<std::uint8_t> piece(kPieceEntries * kEntryBytes);
+    std::vector<std::uint8_t> piece(
+        static_cast<std::size_t>(std::min<std::int64_t>(entries, kPieceEntries)) * kEntryBytes);
     for (std::int64_t done = 0; done < entries;) {
         const std::size_t count =
             static_cast<std::size_t>(std::min<std::int64_t>(kPieceEntries, entries - done));
@@ -213,7 +214,8 @@ void ReadLegacyIndex(const ByteSource& source, const RiffChunk& chunk,
 void ReadStandardEntries(const ByteSource& source, std::uint64_t at, std::int64_t count,
                          std::size_t entryBytes, StreamBuild& build, IndexBudget& budget) {
     count = budget.Take(count);
-    std::vector<std::uint8_t> piece(kPieceEntries * entryBytes);
+    std::vector<std::uint8_t> piece(
+        static_cast<std::size_t>(std::min<std::int64_t>(count, kPieceEntries)) * entryBytes);
     for (std::int64_t done = 0; done < count;) {
         const std::size_t n =
             static_cast<std::size_t>(std::min<std::int64_t>(kPieceEntries, count - done));
@@ -241,6 +243,12 @@ struct IndexHeader {
 };
 
 constexpr std::size_t kIndexHeaderBytes = 24;
+constexpr std::size_t kSuperEntryBytes = 16;
+
+// Offset and size, plus the second field's offset in an index of interlaced fields.
+bool IsStandardEntrySize(std::size_t bytes) {
+    return bytes == 8 || bytes == 12;
+}
 
 IndexHeader ParseIndexHeader(const std::uint8_t* bytes) {
     return {GetU16LE(bytes), bytes[2], bytes[3], GetU32LE(bytes + 4)};
@@ -263,12 +271,12 @@ void ReadOpenDmlIndex(const ByteSource& source, const RiffChunk& indx, StreamBui
     const IndexHeader header = ParseIndexHeader(head);
     const std::size_t entryBytes = header.longsPerEntry * std::size_t{4};
     const std::uint64_t entriesAt = indx.dataOffset + kIndexHeaderBytes;
-    if (header.type == kIndexOfChunks && entryBytes >= 8) {
+    if (header.type == kIndexOfChunks && IsStandardEntrySize(entryBytes)) {
         ReadStandardEntries(source, entriesAt, EntriesThatFit(header, indx.size, entryBytes),
                             entryBytes, build, budget);
         return;
     }
-    if (header.type != kIndexOfIndexes || entryBytes < 16) {
+    if (header.type != kIndexOfIndexes || entryBytes != kSuperEntryBytes) {
         return;
     }
     const std::int64_t parts = EntriesThatFit(header, indx.size, entryBytes);
@@ -294,7 +302,7 @@ void ReadOpenDmlIndex(const ByteSource& source, const RiffChunk& indx, StreamBui
             std::min<std::uint64_t>(GetU32LE(chunkHead + 4), source.Size() - (chunkAt + 8));
         const IndexHeader part = ParseIndexHeader(chunkHead + 8);
         const std::size_t partEntryBytes = part.longsPerEntry * std::size_t{4};
-        if (part.type != kIndexOfChunks || partEntryBytes < 8) {
+        if (part.type != kIndexOfChunks || !IsStandardEntrySize(partEntryBytes)) {
             continue;
         }
         ReadStandardEntries(source, chunkAt + 8 + kIndexHeaderBytes,

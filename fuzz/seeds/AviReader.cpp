@@ -1,0 +1,49 @@
+#include "fixtures/RiffFixtures.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+
+using namespace kv::test;
+
+namespace {
+
+void Write(const std::string& directory, const std::string& name, const Bytes& bytes) {
+    std::ofstream out(directory + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: seed_AviReader DIRECTORY\n";
+        return 2;
+    }
+    const std::string directory = argv[1];
+
+    AviSpec movie;
+    AviStreamSpec video = VideoStream("cvid", FourCC("cvid"), 160, 120, 24);
+    video.name = "Video";
+    AviStreamSpec sound = AudioStream(WaveFormatOf(2, 1, 22050, 4, 256, 11155), 40);
+    sound.name = "Sound";
+    movie.streams = {video, sound};
+    movie.index = VideoIndex(12, 4);
+    movie.index.push_back({1, "wb", 0x10, 256});
+    Write(directory, "video-audio.avi", BuildAvi(movie));
+
+    AviSpec three = movie;
+    three.streams.push_back(AudioStream(WaveFormatOf(1, 2, 44100, 16), 100));
+    three.streams[0] = VideoStream("mrle", 1, 64, -48, 8);
+    three.legacyIndex = false;
+    Write(directory, "three-streams-no-index.avi", BuildAvi(three));
+
+    Write(directory, "opendml.avi",
+          BuildOpenDmlAvi(VideoStream("MJPG", FourCC("MJPG"), 32, 32, 24),
+                          {{true, false, true}, {false, true}}, false));
+    Write(directory, "opendml-idx1.avi",
+          BuildOpenDmlAvi(VideoStream("cvid", FourCC("cvid"), 32, 32, 24),
+                          {{true, false}, {true}, {false, false, true}}, true));
+    return 0;
+}

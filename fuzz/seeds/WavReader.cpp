@@ -1,0 +1,53 @@
+#include "fixtures/RiffFixtures.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+
+using namespace kv::test;
+
+namespace {
+
+void Write(const std::string& directory, const std::string& name, const Bytes& bytes) {
+    std::ofstream out(directory + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+WavSpec Spec(WaveFormatSpec format, std::uint32_t dataBytes) {
+    WavSpec spec;
+    spec.format = std::move(format);
+    spec.dataBytes = dataBytes;
+    return spec;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: seed_WavReader DIRECTORY\n";
+        return 2;
+    }
+    const std::string directory = argv[1];
+    Write(directory, "pcm8.wav", BuildWav(Spec(WaveFormatOf(1, 1, 11025, 8), 64)));
+
+    WaveFormatSpec adpcm = WaveFormatOf(2, 1, 22050, 4, 256, 11155);
+    adpcm.extraSize = 32;
+    adpcm.extra = Bytes(32, 0);
+    adpcm.extra[0] = 0xF4;
+    adpcm.extra[1] = 0x01;
+    WavSpec compressed = Spec(adpcm, 256);
+    compressed.factSamples = 500;
+    compressed.oddChunkFirst = true;
+    Write(directory, "adpcm-fact.wav", BuildWav(compressed));
+
+    WavSpec dataFirst = Spec(WaveFormatOf(1, 2, 44100, 16), 32);
+    dataFirst.dataBeforeFormat = true;
+    dataFirst.formatChunkSize = 14;
+    Write(directory, "data-first.wav", BuildWav(dataFirst));
+
+    WavSpec cut = Spec(WaveFormatOf(6, 1, 8000, 8), 40);
+    cut.declaredDataBytes = 8000;
+    Write(directory, "truncated.wav", BuildWav(cut));
+    return 0;
+}
