@@ -109,6 +109,17 @@ TEST(FlicPlayer, LoopsAreCountedAndThePlayEndsOnTheLastFrame) {
     EXPECT_FALSE(player.Playing());
     EXPECT_EQ(player.Advance(), FlicStep::Idle);
 
+    // Playing again from the last frame replays whole loops from frame 0.
+    player.SetLoopCount(1);
+    player.SetPlay(true);
+    EXPECT_EQ(player.CurrentFrame(), 0);
+    EXPECT_TRUE(player.Pixels() == animation.frames[0].pixels);
+    int advances = 1;
+    while (player.Advance() != FlicStep::PlayEnded && advances < 20) {
+        ++advances;
+    }
+    EXPECT_EQ(advances, 4);
+
     player.SetLoopCount(0);
     EXPECT_EQ(player.LoopCount(), 1);
 }

@@ -126,6 +126,10 @@ void FlicPlayer::SetPlay(bool play) {
     elapsed_ = 0;
     if (play) {
         loopsPlayed_ = 0;
+        // From the last frame a play would end at once; a replay starts over instead.
+        if (FrameCount() > 1 && CurrentFrame() == FrameCount() - 1) {
+            ShowFrame(0);
+        }
     }
 }
 

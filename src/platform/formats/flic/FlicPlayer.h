@@ -83,8 +83,9 @@ public:
 
     bool Playing() const { return playing_; }
     bool Paused() const { return paused_; }
-    // Setting the play flag starts a play from the current frame with its loops counted
-    // from 0; clearing it stops (the current frame stays).
+    // Setting the play flag starts a play from the current frame (from frame 0 when the
+    // current frame is the last) with its loops counted from 0; clearing it stops and the
+    // current frame stays.
     void SetPlay(bool play);
     void SetPause(bool pause);
     bool Running() const { return playing_ && !paused_; }
