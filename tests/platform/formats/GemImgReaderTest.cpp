@@ -195,6 +195,18 @@ TEST(GemImgReader, ShortXimgPaletteKeepsDefaultsForMissingEntries) {
     EXPECT_EQ(image->palette[2], (PaletteColor{255, 0, 0}));
 }
 
+TEST(GemImgReader, XimgPaletteOfAnotherColourModelIsNotUsed) {
+    GemImgSpec spec = GemSampleSpec(16, 4, 1);
+    spec.ximgPalette = {{0, 0, 1000}, {1000, 0, 0}};
+    auto file = EncodeGemImg(spec);
+    file[21] = 1; // colour model word after "XIMG"
+    std::string error;
+    const auto image = Decode(file, &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->palette, DefaultGemPalette(1));
+    EXPECT_EQ(image->pixels, spec.pixels);
+}
+
 TEST(GemImgReader, DefaultPalettesPutPaperAtIndexZero) {
     const auto mono = DefaultGemPalette(1);
     EXPECT_EQ(mono, (std::vector<PaletteColor>{{255, 255, 255}, {0, 0, 0}}));

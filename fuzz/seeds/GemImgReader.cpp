@@ -1,0 +1,33 @@
+#include "fixtures/GemFixtures.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+
+using namespace kv::fixtures;
+
+namespace {
+
+void Write(const std::string& directory, const std::string& name,
+           const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(directory + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: seed_GemImgReader DIRECTORY\n";
+        return 2;
+    }
+    const std::string directory = argv[1];
+    Write(directory, "mono.img", EncodeGemImg(GemSampleSpec(64, 24, 1, 1)));
+    Write(directory, "four-planes.img", EncodeGemImg(GemSampleSpec(40, 20, 4, 2)));
+    Write(directory, "eight-planes.img", EncodeGemImg(GemSampleSpec(33, 16, 8, 3)));
+    GemImgSpec colour = GemSampleSpec(24, 12, 2, 2);
+    colour.ximgPalette = {{1000, 1000, 1000}, {1000, 0, 0}, {0, 500, 0}, {0, 0, 1000}};
+    Write(directory, "ximg.img", EncodeGemImg(colour));
+    return 0;
+}
