@@ -60,7 +60,7 @@ TEST(QuickTimeReader, ReadsTheVideoDescriptionDurationAndFrames) {
 TEST(QuickTimeReader, ReadsTheSoundDescriptionAndCountsItsBytes) {
     QtMovieSpec spec;
     spec.sound = true;
-    spec.soundSpec = {"twos", 2, 16, 22050u << 16};
+    spec.soundSpec = {"twos", 2, 16, 22050u << 16, 0.0};
     spec.soundSamples = 1000;
     const auto info = ReadOk(MakeMovie(spec));
     ASSERT_EQ(info.tracks.size(), 2u);
@@ -73,6 +73,18 @@ TEST(QuickTimeReader, ReadsTheSoundDescriptionAndCountsItsBytes) {
     // Uncompressed sound lists one-byte samples; the data is frames of 2 channels x 2 bytes.
     EXPECT_EQ(info.movieDataSize, 100u * 1000u + 1000u * 4u);
     EXPECT_EQ(info.frameCount, 100u);
+}
+
+TEST(QuickTimeReader, VersionTwoSoundDescriptionKeepsRatesAboveSixteenBits) {
+    QtMovieSpec spec;
+    spec.sound = true;
+    spec.soundSpec = {"lpcm", 6, 24, 0, 96000.0};
+    const auto info = ReadOk(MakeMovie(spec));
+    ASSERT_TRUE(info.sound);
+    EXPECT_EQ(FourCCChars(info.sound->compressionType), "lpcm");
+    EXPECT_DOUBLE_EQ(info.sound->SampleRateHz(), 96000.0);
+    EXPECT_EQ(info.sound->channels, 6);
+    EXPECT_EQ(info.sound->sampleSize, 24);
 }
 
 TEST(QuickTimeReader, VersionOneHeaderHasSixtyFourBitDuration) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <functional>
 
 namespace kv::formats {
@@ -170,13 +172,31 @@ std::optional<QtSoundDescription> ParseSoundDescription(std::span<const std::uin
     cursor.Skip(4);
     QtSoundDescription sound;
     sound.compressionType = cursor.FourCC();
-    cursor.Skip(6 + 2 + 2 + 2 + 4);
+    cursor.Skip(6 + 2);
+    const std::uint16_t version = cursor.U16BE();
+    cursor.Skip(2 + 4);
     sound.channels = cursor.U16BE();
     sound.sampleSize = cursor.U16BE();
     cursor.Skip(4);
     sound.sampleRate = cursor.U32BE();
     if (!cursor.ok()) {
         return std::nullopt;
+    }
+    sound.rateHz = sound.sampleRate / 65536.0;
+    if (version == 2) {
+        // Version 2 keeps the rate as a double and the channels and bits as 32-bit fields.
+        cursor.Skip(4);
+        const double rate = std::bit_cast<double>(cursor.U64BE());
+        const std::uint32_t channels = cursor.U32BE();
+        cursor.Skip(4);
+        const std::uint32_t bits = cursor.U32BE();
+        if (!cursor.ok()) {
+            return std::nullopt;
+        }
+        sound.rateHz = (std::isfinite(rate) && rate > 0 && rate < 1e9) ? rate : 0.0;
+        sound.sampleRate = static_cast<std::uint32_t>(std::min(sound.rateHz, 65535.0) * 65536.0);
+        sound.channels = static_cast<std::uint16_t>(std::min<std::uint32_t>(channels, 0xFFFF));
+        sound.sampleSize = static_cast<std::uint16_t>(std::min<std::uint32_t>(bits, 0xFFFF));
     }
     return sound;
 }

@@ -31,10 +31,10 @@ struct QtSoundDescription {
     std::uint32_t compressionType = 0;
     std::uint16_t channels = 0;
     std::uint16_t sampleSize = 0; // bits
-    std::uint32_t sampleRate = 0; // 16.16 fixed-point samples per second
+    std::uint32_t sampleRate = 0; // 16.16 fixed-point samples per second (at most 65535.99)
+    double rateHz = 0.0;          // samples per second, also above what 16.16 holds
 
-    // Samples per second (the rate's whole part plus its fraction).
-    double SampleRateHz() const { return sampleRate / 65536.0; }
+    double SampleRateHz() const { return rateHz; }
 };
 
 struct QtTrack {
