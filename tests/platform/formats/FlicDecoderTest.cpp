@@ -14,9 +14,22 @@ using test::FlicPixels;
 using test::FlicTestFrames;
 using test::FlicWriteOptions;
 
+// A source that owns its bytes, so a decoder may outlive the test's copy.
+class OwnedSource final : public ByteSource {
+public:
+    explicit OwnedSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::uint64_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override {
+        return MemorySource(bytes_).ReadAt(offset, destination, count);
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
 std::unique_ptr<FlicDecoder> OpenBytes(const std::vector<std::uint8_t>& bytes,
                                        std::string* error = nullptr) {
-    return FlicDecoder::Open(std::make_unique<MemorySource>(bytes), error);
+    return FlicDecoder::Open(std::make_unique<OwnedSource>(bytes), error);
 }
 
 // Pixels and colours of the canvas equal the picture that was written.
