@@ -10,6 +10,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
+#include <utility>
 
 namespace kv::fs {
 
@@ -91,6 +93,43 @@ private:
     bool unsupported_ = false;
 };
 
+constexpr std::size_t kNamesPerWorker = 4096;
+constexpr unsigned kMaxWorkers = 4;
+
+// The file list's order on two numbers made of the first sixteen folded bytes of each name,
+// so nearly every comparison is an integer comparison; longer ties compare the rest.
+template <class T, class NameOf> void SortForFileList(std::vector<T>& items, NameOf nameOf) {
+    struct Key {
+        std::uint64_t head[2];
+        std::size_t index;
+    };
+    std::vector<Key> keys(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& name = nameOf(items[i]);
+        Key key{{0, 0}, i};
+        for (std::size_t c = 0; c < name.size() && c < 16; ++c) {
+            key.head[c / 8] |= std::uint64_t{static_cast<unsigned char>(Fold(name[c]))}
+                               << (56 - 8 * (c % 8));
+        }
+        keys[i] = key;
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.head[0] != b.head[0]) {
+            return a.head[0] < b.head[0];
+        }
+        if (a.head[1] != b.head[1]) {
+            return a.head[1] < b.head[1];
+        }
+        return FileListLess(nameOf(items[a.index]), nameOf(items[b.index]));
+    });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto& k : keys) {
+        sorted.push_back(std::move(items[k.index]));
+    }
+    items = std::move(sorted);
+}
+
 bool IsDotName(const char* name) {
     return name[0] == '.';
 }
@@ -162,14 +201,9 @@ Result<std::vector<FileEntry>> ListFiles(const std::string& dir, std::string_vie
     }
     const int fd = ::dirfd(d.get());
     const auto patterns = SplitPatternList(patternList);
-    const bool needStored = !includeHidden || !includeSystem;
-    StoredBits stored(dir);
-    std::uint32_t refused = includeSystem ? 0 : kAttrSystem;
-    if (!includeHidden) {
-        refused |= kAttrHidden;
-    }
 
-    std::vector<FileEntry> files;
+    // Names are matched first, so only the candidates cost a stat.
+    std::vector<FileEntry> candidates;
     while (const dirent* e = ::readdir(d.get())) {
         const char* name = e->d_name;
         if (IsSelfOrParent(name) || (!includeHidden && IsDotName(name))) {
@@ -178,27 +212,63 @@ Result<std::vector<FileEntry>> ListFiles(const std::string& dir, std::string_vie
         if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) {
             continue; // directories, devices, pipes and sockets are no files of the list
         }
-        if (!MatchesAny(name, patterns)) {
-            continue;
+        if (MatchesAny(name, patterns)) {
+            candidates.push_back(FileEntry{name, 0, {}});
         }
-        struct stat st {};
-        if (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
-            continue; // a dangling link, or a link to something that is not a file
-        }
-        if (needStored && (stored.Of(name) & refused) != 0) {
-            continue;
-        }
-        FileEntry entry;
-        entry.name = name;
-        entry.size = static_cast<std::uint64_t>(st.st_size);
-        entry.modified = std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::seconds(st.st_mtim.tv_sec) +
-                std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-        files.push_back(std::move(entry));
     }
-    std::sort(files.begin(), files.end(),
-              [](const FileEntry& a, const FileEntry& b) { return FileListLess(a.name, b.name); });
+
+    const bool needStored = !includeHidden || !includeSystem;
+    std::uint32_t refused = includeSystem ? 0 : kAttrSystem;
+    if (!includeHidden) {
+        refused |= kAttrHidden;
+    }
+    std::vector<char> keep(candidates.size(), 0);
+    auto examine = [&](std::size_t from, std::size_t to) {
+        StoredBits stored(dir);
+        for (std::size_t i = from; i < to; ++i) {
+            auto& entry = candidates[i];
+            struct stat st {};
+            if (::fstatat(fd, entry.name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) {
+                continue; // a dangling link, or a link to something that is not a file
+            }
+            if (needStored && (stored.Of(entry.name.c_str()) & refused) != 0) {
+                continue;
+            }
+            entry.size = static_cast<std::uint64_t>(st.st_size);
+            entry.modified = std::chrono::system_clock::time_point(
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                    std::chrono::seconds(st.st_mtim.tv_sec) +
+                    std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+            keep[i] = 1;
+        }
+    };
+    // A stat is a system call of a few microseconds; large directories share them out.
+    const std::size_t workers = std::clamp<std::size_t>(
+        candidates.size() / kNamesPerWorker, 1,
+        std::max(1u, std::min(kMaxWorkers, std::thread::hardware_concurrency())));
+    if (workers == 1) {
+        examine(0, candidates.size());
+    } else {
+        std::vector<std::thread> threads;
+        const std::size_t share = (candidates.size() + workers - 1) / workers;
+        for (std::size_t w = 0; w < workers; ++w) {
+            const auto from = std::min(candidates.size(), w * share);
+            const auto to = std::min(candidates.size(), from + share);
+            threads.emplace_back(examine, from, to);
+        }
+        for (auto& t : threads) {
+            t.join();
+        }
+    }
+
+    std::vector<FileEntry> files;
+    files.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (keep[i]) {
+            files.push_back(std::move(candidates[i]));
+        }
+    }
+    SortForFileList(files, [](const FileEntry& f) -> const std::string& { return f.name; });
     return {std::move(files), {}};
 }
 
@@ -229,8 +299,7 @@ Result<std::vector<std::string>> ListSubdirectories(const std::string& dir, bool
         }
         names.emplace_back(name);
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return FileListLess(a, b); });
+    SortForFileList(names, [](const std::string& n) -> const std::string& { return n; });
     return {std::move(names), {}};
 }
 

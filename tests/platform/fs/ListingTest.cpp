@@ -3,9 +3,11 @@
 #include "support/TestDir.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -202,6 +204,45 @@ TEST_F(ListingTree, DirectoriesThatCannotBeReadAreFileErrors) {
     const auto empty = ListFiles(dir.MakeDir("empty").string(), "*.*", false, false);
     EXPECT_TRUE(empty.ok());
     EXPECT_TRUE(empty.value.empty());
+}
+
+// Enough names that the listing shares its work out; the answer must not change.
+TEST(LargeListing, EveryFileListedOnceInOrderWithItsOwnSize) {
+    test::TestDir dir;
+    constexpr int kCount = 9000;
+    std::vector<std::string> expected;
+    std::map<std::string, std::uint64_t> sizes;
+    bool xattrs = true;
+    for (int i = 0; i < kCount; ++i) {
+        // Long names that agree in their first sixteen characters, in mixed case.
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%05d.%s",
+                      (i % 2) ? "LONG-COMMON-HEAD" : "long-common-head", (i * 37) % kCount,
+                      (i % 3) ? "avi" : "BMP");
+        const auto file = dir.Write(name, std::string(static_cast<std::size_t>(i % 7), 'x'));
+        sizes[name] = static_cast<std::uint64_t>(i % 7);
+        if (i % 10 == 0) {
+            const char hidden[] = "0x2";
+            xattrs =
+                xattrs && ::setxattr(file.c_str(), "user.DOSATTRIB", hidden, sizeof hidden, 0) == 0;
+        } else {
+            expected.push_back(name);
+        }
+    }
+    stdfs::create_symlink("nowhere", dir.path() / "long-common-head-dangling.avi");
+    if (!xattrs) {
+        GTEST_SKIP() << "the temporary file system refuses user extended attributes";
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return FileListLess(a, b); });
+
+    const auto listed = ListFiles(dir.path().string(), "*.AVI;*.bmp", false, true);
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed.value.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(listed.value[i].name, expected[i]) << "at " << i;
+        ASSERT_EQ(listed.value[i].size, sizes[expected[i]]) << expected[i];
+    }
 }
 
 } // namespace
