@@ -73,7 +73,8 @@ enum class PlaneResult { Done, Truncated };
 // run that claims more bytes than are left only fills the line. A vertical replication met
 // at the start of the first plane sets `repeat`.
 PlaneResult DecodePlane(DataReader& data, const GemImgHeader& header, bool firstPlane,
-                        std::vector<std::uint8_t>& line, int& repeat) {
+                        std::vector<std::uint8_t>& line, std::vector<std::uint8_t>& pattern,
+                        int& repeat) {
     const std::size_t lineBytes = line.size();
     std::size_t x = 0;
     auto put = [&](std::uint8_t value) {
@@ -81,7 +82,6 @@ PlaneResult DecodePlane(DataReader& data, const GemImgHeader& header, bool first
             line[x++] = value;
         }
     };
-    std::vector<std::uint8_t> pattern(header.patternLength);
     while (x < lineBytes) {
         const int op = data.Next();
         if (op < 0) {
@@ -302,13 +302,15 @@ std::optional<IndexedImage> ReadGemImg(const ByteSource& source, std::string* er
     std::vector<std::vector<std::uint8_t>> planes(header->planes,
                                                   std::vector<std::uint8_t>(lineBytes));
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+    std::vector<std::uint8_t> pattern(header->patternLength);
     DataReader data(source, std::uint64_t{header->headerWords} * 2);
     // Rows are appended as they are decoded, so a short file never costs the full size.
     int y = 0;
     while (y < height) {
         int repeat = 1;
         for (std::size_t p = 0; p < planes.size(); ++p) {
-            if (DecodePlane(data, *header, p == 0, planes[p], repeat) != PlaneResult::Done) {
+            if (DecodePlane(data, *header, p == 0, planes[p], pattern, repeat) !=
+                PlaneResult::Done) {
                 Fail(error, "IMG data is truncated");
                 return std::nullopt;
             }
