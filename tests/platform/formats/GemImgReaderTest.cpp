@@ -9,9 +9,9 @@
 using namespace kv::formats;
 using kv::fixtures::EncodeGemImg;
 using kv::fixtures::GemImgHeaderBytes;
-using kv::fixtures::GemImgSpec;
+using kv::fixtures::GemImgPicture;
 using kv::fixtures::GemRunCounts;
-using kv::fixtures::GemSampleSpec;
+using kv::fixtures::GemSamplePicture;
 
 namespace {
 
@@ -24,11 +24,11 @@ std::optional<IndexedImage> Decode(const std::vector<std::uint8_t>& file, std::s
 // A one-plane file of `width` × `height` whose data is `data` as written.
 std::vector<std::uint8_t> MonoFile(int width, int height, std::vector<std::uint8_t> data,
                                    std::uint16_t patternLength = 1) {
-    GemImgSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.patternLength = patternLength;
-    auto file = GemImgHeaderBytes(spec);
+    GemImgPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.patternLength = patternLength;
+    auto file = GemImgHeaderBytes(picture);
     file.insert(file.end(), data.begin(), data.end());
     return file;
 }
@@ -55,9 +55,9 @@ class GemImgRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(GemImgRoundTrip, DecodesWhatTheEncoderWroteWithEveryRunKind) {
     const RoundTripCase c = GetParam();
-    const GemImgSpec spec = GemSampleSpec(c.width, c.height, c.planes, c.patternLength);
+    const GemImgPicture picture = GemSamplePicture(c.width, c.height, c.planes, c.patternLength);
     GemRunCounts counts;
-    const auto file = EncodeGemImg(spec, &counts);
+    const auto file = EncodeGemImg(picture, &counts);
     EXPECT_GT(counts.solid, 0);
     EXPECT_GT(counts.pattern, 0);
     EXPECT_GT(counts.bitString, 0);
@@ -70,7 +70,7 @@ TEST_P(GemImgRoundTrip, DecodesWhatTheEncoderWroteWithEveryRunKind) {
     EXPECT_EQ(image->height, c.height);
     EXPECT_EQ(image->bitsPerPixel, c.planes);
     EXPECT_EQ(image->palette.size(), std::size_t{1} << c.planes);
-    EXPECT_EQ(image->pixels, spec.pixels);
+    EXPECT_EQ(image->pixels, picture.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanesWidthsAndPatterns, GemImgRoundTrip,
@@ -152,11 +152,11 @@ TEST(GemImgReader, VerticalReplicationRepeatsTheNextLineAndStopsAtTheLastRow) {
 
 TEST(GemImgReader, PlanesCombineLowestFirst) {
     // Plane 0 sets the first pixel, plane 1 the second, both the third: indices 1, 2, 3, 0.
-    GemImgSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.planes = 2;
-    auto file = GemImgHeaderBytes(spec);
+    GemImgPicture picture;
+    picture.width = 4;
+    picture.height = 1;
+    picture.planes = 2;
+    auto file = GemImgHeaderBytes(picture);
     file.insert(file.end(), {0x80, 0x01, 0xA0, 0x80, 0x01, 0x60});
     std::string error;
     const auto image = Decode(file, &error);
@@ -165,16 +165,16 @@ TEST(GemImgReader, PlanesCombineLowestFirst) {
 }
 
 TEST(GemImgReader, XimgPaletteReplacesTheDefaultColours) {
-    GemImgSpec spec = GemSampleSpec(16, 8, 2);
-    spec.ximgPalette = {{1000, 1000, 1000}, {1000, 0, 0}, {0, 500, 0}, {0, 0, 1000}};
-    const auto file = EncodeGemImg(spec);
+    GemImgPicture picture = GemSamplePicture(16, 8, 2);
+    picture.ximgPalette = {{1000, 1000, 1000}, {1000, 0, 0}, {0, 500, 0}, {0, 0, 1000}};
+    const auto file = EncodeGemImg(picture);
     std::string error;
     const auto image = Decode(file, &error);
     ASSERT_TRUE(image) << error;
     const std::vector<PaletteColor> expected = {
         {255, 255, 255}, {255, 0, 0}, {0, 128, 0}, {0, 0, 255}};
     EXPECT_EQ(image->palette, expected);
-    EXPECT_EQ(image->pixels, spec.pixels);
+    EXPECT_EQ(image->pixels, picture.pixels);
 
     MemorySource source(file);
     const auto header = ReadGemImgHeader(source);
@@ -184,10 +184,10 @@ TEST(GemImgReader, XimgPaletteReplacesTheDefaultColours) {
 }
 
 TEST(GemImgReader, ShortXimgPaletteKeepsDefaultsForMissingEntries) {
-    GemImgSpec spec = GemSampleSpec(16, 4, 2);
-    spec.ximgPalette = {{0, 0, 1000}};
+    GemImgPicture picture = GemSamplePicture(16, 4, 2);
+    picture.ximgPalette = {{0, 0, 1000}};
     std::string error;
-    const auto image = Decode(EncodeGemImg(spec), &error);
+    const auto image = Decode(EncodeGemImg(picture), &error);
     ASSERT_TRUE(image) << error;
     ASSERT_EQ(image->palette.size(), 4u);
     EXPECT_EQ(image->palette[0], (PaletteColor{0, 0, 255}));
@@ -196,15 +196,15 @@ TEST(GemImgReader, ShortXimgPaletteKeepsDefaultsForMissingEntries) {
 }
 
 TEST(GemImgReader, XimgPaletteOfAnotherColourModelIsNotUsed) {
-    GemImgSpec spec = GemSampleSpec(16, 4, 1);
-    spec.ximgPalette = {{0, 0, 1000}, {1000, 0, 0}};
-    auto file = EncodeGemImg(spec);
+    GemImgPicture picture = GemSamplePicture(16, 4, 1);
+    picture.ximgPalette = {{0, 0, 1000}, {1000, 0, 0}};
+    auto file = EncodeGemImg(picture);
     file[21] = 1; // colour model word after "XIMG"
     std::string error;
     const auto image = Decode(file, &error);
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->palette, DefaultGemPalette(1));
-    EXPECT_EQ(image->pixels, spec.pixels);
+    EXPECT_EQ(image->pixels, picture.pixels);
 }
 
 TEST(GemImgReader, DefaultPalettesPutPaperAtIndexZero) {
@@ -230,21 +230,21 @@ TEST(GemImgReader, ResolutionComesFromThePixelSizeInMicrons) {
     for (const auto& c : cases) {
         EXPECT_EQ(DpiFromMicrons(c.microns), c.dpi) << c.microns;
     }
-    GemImgSpec spec = GemSampleSpec(8, 4, 1);
-    spec.micronsX = 254;
-    spec.micronsY = 85;
+    GemImgPicture picture = GemSamplePicture(8, 4, 1);
+    picture.micronsX = 254;
+    picture.micronsY = 85;
     std::string error;
-    const auto image = Decode(EncodeGemImg(spec), &error);
+    const auto image = Decode(EncodeGemImg(picture), &error);
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->xDpi, 100);
     EXPECT_EQ(image->yDpi, 299);
 }
 
 TEST(GemImgReader, ExtraHeaderWordsAreSkipped) {
-    GemImgSpec spec;
-    spec.width = 8;
-    spec.height = 1;
-    auto file = GemImgHeaderBytes(spec, 3);
+    GemImgPicture picture;
+    picture.width = 8;
+    picture.height = 1;
+    auto file = GemImgHeaderBytes(picture, 3);
     file.push_back(0x81);
     std::string error;
     const auto image = Decode(file, &error);
@@ -279,7 +279,7 @@ TEST(GemImgReader, OversizedPicturesAreRefusedBeforeDecoding) {
 }
 
 TEST(GemImgReader, TruncatedFilesGiveErrors) {
-    const auto file = EncodeGemImg(GemSampleSpec(40, 20, 4));
+    const auto file = EncodeGemImg(GemSamplePicture(40, 20, 4));
     MemorySource whole(file);
     ASSERT_TRUE(ReadGemImg(whole));
     for (std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{15}, std::size_t{16},
@@ -311,11 +311,11 @@ TEST(GemImgReader, BadHeadersAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GemImgSpec spec;
-        spec.width = 8;
-        spec.height = 1;
-        spec.planes = c.planes;
-        auto file = GemImgHeaderBytes(spec);
+        GemImgPicture picture;
+        picture.width = 8;
+        picture.height = 1;
+        picture.planes = c.planes;
+        auto file = GemImgHeaderBytes(picture);
         file[2] = static_cast<std::uint8_t>(c.headerWords >> 8);
         file[3] = static_cast<std::uint8_t>(c.headerWords & 0xFF);
         file.push_back(0x81);
@@ -329,7 +329,7 @@ TEST(GemImgReader, BadHeadersAreRefused) {
 }
 
 TEST(GemImgReader, SniffingAcceptsImgHeadersOnly) {
-    const auto good = EncodeGemImg(GemSampleSpec(16, 8, 4));
+    const auto good = EncodeGemImg(GemSamplePicture(16, 8, 4));
     EXPECT_TRUE(LooksLikeGemImg(good));
     const std::vector<std::uint8_t> others[] = {
         {'B', 'M', 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0},
