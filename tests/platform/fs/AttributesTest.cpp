@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace kv::fs {
 namespace {
@@ -207,11 +209,40 @@ TEST_F(AttributesOnDisk, DotNameIsHiddenWithoutStoringAndCannotBeUnhidden) {
     EXPECT_EQ(GetAttributes(dotFile.string()).value, kAttrHidden | kAttrSystem);
 }
 
+// Runs `change` as the file's owner without superuser rights (the superuser may write a
+// read-only file, the owner may not); answers its file error code.
+template <class F>
+int AsOwner(const std::filesystem::path& dirPath, const std::filesystem::path& f, F change) {
+    if (::geteuid() != 0) {
+        return change();
+    }
+    ::chmod(dirPath.c_str(), 0755);
+    if (::chown(f.c_str(), 65534, 65534) != 0) {
+        return -2;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(255);
+        }
+        ::_exit(change());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST_F(AttributesOnDisk, StoredBitsCanBeChangedOnAReadOnlyFile) {
     ASSERT_FALSE(SetAttributes(file.string(), kAttrReadOnly));
-    ASSERT_FALSE(SetAttributes(file.string(), kAttrReadOnly | kAttrSystem));
-    EXPECT_EQ(GetAttributes(file.string()).value, kAttrReadOnly | kAttrSystem);
+    const auto path = file.string();
+    EXPECT_EQ(AsOwner(dir.path(), file,
+                      [&] { return SetAttributes(path, kAttrReadOnly | kAttrSystem).code; }),
+              0);
+    EXPECT_EQ(GetAttributes(path).value, kAttrReadOnly | kAttrSystem);
     EXPECT_EQ(ModeOf(file), 0444u);
+    EXPECT_EQ(AsOwner(dir.path(), file, [&] { return SetAttributes(path, kAttrArchive).code; }), 0);
+    EXPECT_EQ(GetAttributes(path).value, kAttrArchive);
+    EXPECT_EQ(ModeOf(file), 0644u);
 }
 
 TEST_F(AttributesOnDisk, DirectoriesCarryTheDirectoryBit) {
