@@ -95,6 +95,12 @@ TEST(ExeVersionReader, LayoutNamesTheExecutableFormat) {
         const auto layout = ReadExeLayout(source);
         ASSERT_TRUE(layout);
         EXPECT_EQ(layout->format, format);
+        if (format != ExeFormat::Ne) {
+            EXPECT_EQ(RvaToOffset(*layout, fx::kPeResourceRva + 16, 16).value_or(0),
+                      fx::kPeResourceFileOffset + 16);
+            EXPECT_FALSE(RvaToOffset(*layout, fx::kPeResourceRva + 0x10000, 1));
+            EXPECT_FALSE(RvaToOffset(*layout, 0x10, 1)); // below every section
+        }
     }
 }
 

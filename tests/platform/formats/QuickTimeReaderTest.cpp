@@ -204,6 +204,21 @@ TEST(QuickTimeReader, HandlesLargeSizeAndSizeZeroAtoms) {
     EXPECT_EQ(info.frameCount, 100u);
 }
 
+TEST(QuickTimeReader, DeeplyNestedAtomsAreNotFollowed) {
+    // Thousands of containers inside the track; only the known path is ever walked.
+    Bytes nest = Atom("free", {});
+    for (int i = 0; i < 3000; ++i) {
+        nest = Atom(i % 2 ? "trak" : "mdia", nest);
+    }
+    QtMovieSpec spec;
+    const Bytes movie = Atom(
+        "moov", Cat({fixtures::TimeHeader("mvhd", 600, 600), nest, fixtures::VideoTrak(spec)}));
+    const auto info = ReadOk(movie);
+    ASSERT_EQ(info.tracks.size(), 2u);
+    EXPECT_EQ(info.tracks[0].handlerType, 0u);
+    EXPECT_EQ(info.frameCount, 100u);
+}
+
 TEST(QuickTimeReader, TablesClaimingMoreEntriesThanTheyHoldAreCut) {
     const Bytes tables =
         Cat({fixtures::VideoStsd({}), fixtures::Stts({{7, 1}, {5, 2}}, 0xFFFFFFFF), [] {
