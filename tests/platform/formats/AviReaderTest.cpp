@@ -301,6 +301,16 @@ TEST(AviReader, HostileSizesAndOffsetsStayInsideTheFile) {
     EXPECT_EQ(result.file.streams[0].indexedSamples, 1); // only the second part was found
 }
 
+TEST(AviReader, UnfinishedRecordingWithoutARiffSizeIsRead) {
+    Bytes bytes = BuildAvi(MovieWithSound());
+    bytes[4] = bytes[5] = bytes[6] = bytes[7] = 0;
+    const auto result = Read(bytes);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.file.streams.size(), 2u);
+    EXPECT_TRUE(result.file.hasLegacyIndex);
+    EXPECT_EQ(result.file.streams[0].FindSample(1, kNextKey), 10);
+}
+
 TEST(AviReader, FilesItCannotReadSayWhy) {
     AviSpec noStreams = MovieWithSound();
     Bytes wave = test::BuildWav({});

@@ -311,6 +311,13 @@ void ReadOpenDmlIndex(const ByteSource& source, const RiffChunk& indx, StreamBui
     }
 }
 
+std::int64_t SaturateSigned(Wide value) {
+    if (value > INT64_MAX) {
+        return INT64_MAX;
+    }
+    return value < INT64_MIN ? INT64_MIN : static_cast<std::int64_t>(value);
+}
+
 std::uint32_t Saturate(Wide value) {
     if (value < 0) {
         return 0;
@@ -449,15 +456,15 @@ std::int64_t AviStream::SampleToTime(std::int64_t sample) const {
     const Wide scaled = static_cast<Wide>(sample) * info.scale * 1000;
     const Wide half = info.rate / 2;
     const Wide ms = scaled >= 0 ? (scaled + half) / info.rate : -((-scaled + half) / info.rate);
-    return static_cast<std::int64_t>(ms);
+    return SaturateSigned(ms);
 }
 
 std::int64_t AviStream::TimeToSample(std::int64_t ms) const {
     if (info.scale == 0) {
         return 0;
     }
-    const Wide samples = static_cast<Wide>(ms) * info.rate / (static_cast<Wide>(info.scale) * 1000);
-    return static_cast<std::int64_t>(samples);
+    return SaturateSigned(static_cast<Wide>(ms) * info.rate /
+                          (static_cast<Wide>(info.scale) * 1000));
 }
 
 AviReadResult OpenAviFile(const ByteSource& source) {
@@ -491,14 +498,21 @@ AviReadResult OpenAviFile(const ByteSource& source) {
 
     std::optional<RiffChunk> hdrl;
     std::optional<RiffChunk> idx1;
-    WalkRiffChunks(source, first->childrenBegin(), first->end(), [&](const RiffChunk& chunk) {
-        if (chunk.id == kList && chunk.listType == kHdrl && !hdrl) {
-            hdrl = chunk;
-        } else if (chunk.id == kIdx1 && !idx1) {
-            idx1 = chunk;
-        }
-        return true;
-    });
+    const auto findTopChunks = [&](std::uint64_t end) {
+        WalkRiffChunks(source, first->childrenBegin(), end, [&](const RiffChunk& chunk) {
+            if (chunk.id == kList && chunk.listType == kHdrl && !hdrl) {
+                hdrl = chunk;
+            } else if (chunk.id == kIdx1 && !idx1) {
+                idx1 = chunk;
+            }
+            return true;
+        });
+    };
+    findTopChunks(first->end());
+    // A recording that was never finished leaves the RIFF size short or 0; its chunks follow.
+    if (!hdrl && first->end() < source.Size()) {
+        findTopChunks(source.Size());
+    }
     if (!hdrl) {
         return Fail(AviError::BadFormat, first->truncated ? "truncated header" : "no header list");
     }
