@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kv::image {
@@ -44,6 +45,14 @@ int Clamp(int v) {
     return v < 0 ? 0 : (v > kTop ? kTop : v);
 }
 
+// How far past black or white carried error may take a working value.
+constexpr int kSlack = kTop / 2;
+
+// A working value as a channel for the matcher, within its wider range.
+int Wide(int v) {
+    return (std::clamp(v, -kSlack, kTop + kSlack) + kFraction / 2) >> 4;
+}
+
 // Evenly spaced grey levels (2 for black and white, 256 for greyscale) on luminance.
 struct GreyLevels {
     static constexpr int kChannels = 1;
@@ -70,36 +79,15 @@ struct PaletteColours {
             entries.insert(entries.end(), {c.r * kFraction, c.g * kFraction, c.b * kFraction});
         }
     }
-    std::uint8_t NearestOutside(const int* v) const {
-        std::int64_t best = -1;
-        std::uint8_t bestIndex = 0;
-        for (std::size_t i = 0; i < entries.size() / 3; ++i) {
-            const std::int64_t dr = v[0] - entries[3 * i];
-            const std::int64_t dg = v[1] - entries[3 * i + 1];
-            const std::int64_t db = v[2] - entries[3 * i + 2];
-            const std::int64_t d = dr * dr + dg * dg + db * db;
-            if (best < 0 || d < best) {
-                best = d;
-                bestIndex = static_cast<std::uint8_t>(i);
-            }
-        }
-        return bestIndex;
-    }
     static void Source(Rgb c, int* v) {
         v[0] = c.r * kFraction;
         v[1] = c.g * kFraction;
         v[2] = c.b * kFraction;
     }
+    // Carried error may push a colour outside the cube; it is matched where it really is, so
+    // the pull towards a colour the palette lacks grows until an entry answers it.
     std::uint8_t Quantise(const int* v, int* out) {
-        std::uint8_t index;
-        if (Clamp(v[0]) == v[0] && Clamp(v[1]) == v[1] && Clamp(v[2]) == v[2]) {
-            index = matcher.Nearest((v[0] + kFraction / 2) >> 4, (v[1] + kFraction / 2) >> 4,
-                                    (v[2] + kFraction / 2) >> 4);
-        } else {
-            // Carried error has pushed the colour outside the cube: look at the real value, so
-            // the pull towards the missing colour keeps growing until an entry answers it.
-            index = NearestOutside(v);
-        }
+        const std::uint8_t index = matcher.Nearest(Wide(v[0]), Wide(v[1]), Wide(v[2]));
         const int* e = &entries[3 * std::size_t{index}];
         out[0] = e[0];
         out[1] = e[1];
@@ -192,44 +180,55 @@ struct BurkesKernel {
         {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}};
 };
 
+template <class K, int Step, int C, std::size_t... I>
+void SpreadError(int* here, int* below, int e, std::index_sequence<I...>) {
+    (((K::kTaps[I].dy == 0 ? here : below)[Step * K::kTaps[I].dx * C] += e * K::kTaps[I].weight),
+     ...);
+}
+
+// One row in one direction; `step` and the taps are constants so the spreading unrolls.
+template <class K, int Step, class Q>
+void DiffuseRow(const int* src, int* here, int* below, std::uint8_t* row, int width, Q& q) {
+    constexpr int C = Q::kChannels;
+    constexpr int kRound = 1 << (K::kShift - 1);
+    int shown[C];
+    int value[C];
+    int x = Step > 0 ? 0 : width - 1;
+    for (int n = 0; n < width; ++n, x += Step) {
+        const std::size_t at = static_cast<std::size_t>(x) * C;
+        for (int c = 0; c < C; ++c) {
+            value[c] = src[at + c] + ((here[at + c] + kRound) >> K::kShift);
+        }
+        row[x] = q.Quantise(value, shown);
+        for (int c = 0; c < C; ++c) {
+            // Bounded, so that a colour beyond every entry cannot make the error run away.
+            const int e = std::clamp(value[c], -kSlack, kTop + kSlack) - shown[c];
+            SpreadError<K, Step, C>(here + at + c, below + at + c, e,
+                                    std::make_index_sequence<K::kTaps.size()>{});
+        }
+    }
+}
+
 template <class K, class Q> void Diffuse(const Pixmap& in, Pixmap& out, Q& q, bool serpentine) {
     constexpr int C = Q::kChannels;
     constexpr int kPad = 2;
     const int width = in.Width();
     const std::size_t bufferSize = static_cast<std::size_t>(width + 2 * kPad) * C;
-    // Error sums (scaled by the kernel's divisor) for this row and the next.
+    // Error sums (scaled by the kernel's divisor) for this row and the next, with room for the
+    // taps that fall off either end.
     std::vector<int> here(bufferSize, 0);
     std::vector<int> below(bufferSize, 0);
     SourceRows<Q> rows(in);
     std::vector<int> src(static_cast<std::size_t>(width) * C);
-    int shown[C];
-    int value[C];
     for (int y = 0; y < in.Height(); ++y) {
         rows.Read(y, src.data());
         std::uint8_t* row = out.MutableRow(y).data();
-        const bool backwards = serpentine && (y & 1) != 0;
-        const int step = backwards ? -1 : 1;
-        int x = backwards ? width - 1 : 0;
-        for (int n = 0; n < width; ++n, x += step) {
-            int* err = &here[static_cast<std::size_t>(x + kPad) * C];
-            const int* s = &src[static_cast<std::size_t>(x) * C];
-            for (int c = 0; c < C; ++c) {
-                value[c] = s[c] + ((err[c] + (1 << (K::kShift - 1))) >> K::kShift);
-            }
-            row[x] = q.Quantise(value, shown);
-            for (int c = 0; c < C; ++c) {
-                // The error may reach past the range by half of it, so that a colour at the edge
-                // of the palette still gets its share, but can never run away.
-                const int e = std::clamp(value[c], -kTop / 2, kTop + kTop / 2) - shown[c];
-                if (e == 0) {
-                    continue;
-                }
-                for (const Tap& tap : K::kTaps) {
-                    int* target = tap.dy == 0 ? here.data() : below.data();
-                    target[static_cast<std::size_t>(x + step * tap.dx + kPad) * C + c] +=
-                        e * tap.weight;
-                }
-            }
+        int* hereRow = here.data() + kPad * C;
+        int* belowRow = below.data() + kPad * C;
+        if (serpentine && (y & 1) != 0) {
+            DiffuseRow<K, -1>(src.data(), hereRow, belowRow, row, width, q);
+        } else {
+            DiffuseRow<K, 1>(src.data(), hereRow, belowRow, row, width, q);
         }
         here.swap(below);
         std::fill(below.begin(), below.end(), 0);
