@@ -76,6 +76,12 @@ TEST(FlicPlayer, FileNameOpensAndClosesAndAFailedOpenReadsBackEmpty) {
     EXPECT_NE(player.LastError().find("not an FLI or FLC"), std::string::npos);
     EXPECT_FALSE(player.SetFileName((dir.path() / "missing.flc").string()));
     EXPECT_FALSE(player.LastError().empty());
+    const auto cut =
+        dir.Write("cut.flc",
+                  std::span<const std::uint8_t>(animation.bytes).first(animation.bytes.size() / 2));
+    EXPECT_FALSE(player.SetFileName(cut.string()));
+    EXPECT_NE(player.LastError().find("file ends inside frame"), std::string::npos)
+        << player.LastError();
 
     ASSERT_TRUE(player.SetFileName(good.string()));
     EXPECT_TRUE(player.SetFileName(""));

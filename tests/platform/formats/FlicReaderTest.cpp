@@ -204,7 +204,9 @@ TEST(FlicReader, TruncatedFilesGiveCleanErrors) {
         const auto cutReader = Read(bytes, &error);
         if (cut < lastEnd) {
             EXPECT_FALSE(cutReader) << "cut at " << cut;
-            EXPECT_FALSE(error.empty());
+            const bool named = cut < kFlicHeaderSize ? error.find("too short") != std::string::npos
+                                                     : error.find("file ends") != std::string::npos;
+            EXPECT_TRUE(named) << "cut at " << cut << ": " << error;
         } else {
             ASSERT_TRUE(cutReader) << "cut at " << cut << ": " << error;
             EXPECT_FALSE(cutReader->RingFrame());

@@ -130,8 +130,12 @@ std::optional<FlicReader> FlicReader::Open(const ByteSource& source, std::string
                                       " of " + std::to_string(header.frameCount);
             if (!head) {
                 Fail(error, "file ends before " + where);
-            } else {
+            } else if (head->size < 6) {
                 Fail(error, "damaged chunk before " + where);
+            } else if (head->type == kFlicFrameChunk) {
+                Fail(error, "file ends inside " + where);
+            } else {
+                Fail(error, "file ends inside a chunk before " + where);
             }
             return std::nullopt;
         }
