@@ -1,4 +1,4 @@
-// Decoding speed of a 320 × 200 FLC: changes-only frames as animators write them, and
+// Decoding speed of a 320 × 200 FLC: changes-only frames as most files store them, and
 // every frame stored whole as runs (the heavy case).
 
 #include "fixtures/FlicFixtures.h"

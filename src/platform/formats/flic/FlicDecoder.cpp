@@ -3,6 +3,7 @@
 #include "platform/formats/core/Bytes.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kv::formats {
 
@@ -18,7 +19,6 @@ bool Fail(std::string* error, const std::string& reason) {
 const char* ChunkName(std::uint16_t type) {
     switch (type) {
     case kFlicColour256:
-        return "colour";
     case kFlicColour64:
         return "colour";
     case kFlicByteRun:
