@@ -25,7 +25,7 @@ struct AviMainHeader {
     std::uint32_t height = 0;
 };
 
-// The file as the AVI file library describes it (see OpenAviFile for where each value comes
+// The file as the AVI file library describes it (AviReader.cpp says where each value comes
 // from). Rate ÷ scale is frames per second; length is in those units.
 struct AviFileInfo {
     std::uint32_t maxBytesPerSec = 0;
@@ -101,7 +101,7 @@ struct AviStream {
     std::vector<std::uint8_t> format; // the 'strf' bytes (up to a bound)
     BitmapInfoHeader video;           // filled for "vids"
     WaveFormat audio;                 // filled for "auds"
-    KeyFrameList keyFrames;           // sample numbers from the stream start on
+    KeyFrameList keyFrames;           // stream positions: the first sample is at Start()
     AviIndexKind indexKind = AviIndexKind::None;
     std::int64_t indexedSamples = 0; // samples the index lists
 
