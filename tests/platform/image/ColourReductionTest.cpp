@@ -106,6 +106,26 @@ TEST_P(ReductionResult, ReportsItsDepthAndPalette) {
 INSTANTIATE_TEST_SUITE_P(EveryChoice, ReductionResult,
                          testing::Combine(testing::Range(1, 5), testing::Range(0, 4)));
 
+TEST(ColourReduction, ThinPicturesKeepEveryIndexInsideThePalette) {
+    // Kernels reach two pixels past either side and a row down; thin pictures take them all.
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5}};
+    for (const auto& [w, h] : sizes) {
+        const Pixmap source = test::Photo(w, h, 5);
+        for (int reduction = 1; reduction < 5; ++reduction) {
+            for (int dither = 0; dither < 4; ++dither) {
+                const Pixmap out = ReduceColours(source, reduction, dither).Value();
+                ASSERT_EQ(out.Width(), w);
+                ASSERT_EQ(out.Height(), h);
+                for (int y = 0; y < h; ++y) {
+                    for (std::uint8_t index : out.Row(y)) {
+                        ASSERT_LT(index, out.PaletteSize());
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ColourReduction, NoneAndUnknownChoices) {
     const Pixmap source = test::Photo(8, 8);
     const PixmapResult none = ReduceColours(source, 0, 3);

@@ -70,6 +70,8 @@ TEST(ColourMatcher, AgreesWithASearchOfTheWholePalette) {
         }
         ASSERT_EQ(matcher.Nearest(-128, -128, -128), BruteNearest(palette, -128, -128, -128));
         ASSERT_EQ(matcher.Nearest(383, 383, 383), BruteNearest(palette, 383, 383, 383));
+        // Farther out the colour is held at the edge of that range rather than read past it.
+        ASSERT_EQ(matcher.Nearest(-5000, 90, 9000), BruteNearest(palette, -128, 90, 383));
         // Cell corners are where a wrong candidate list shows first.
         for (int r = 0; r < 256; r += 7) {
             for (int g = 0; g < 256; g += 8) {

@@ -23,7 +23,11 @@ public:
     // `palette` holds 1 to 256 entries (an empty one answers 0 for every colour).
     explicit ColourMatcher(std::span<const Rgb> palette);
 
+    // Channels outside kLow..kHigh are taken at the nearest end of that range.
     std::uint8_t Nearest(int r, int g, int b) {
+        r = r < kLow ? kLow : (r > kHigh ? kHigh : r);
+        g = g < kLow ? kLow : (g > kHigh ? kHigh : g);
+        b = b < kLow ? kLow : (b > kHigh ? kHigh : b);
         const int cell = (((r - kLow) >> kCellBits) << (2 * kAxisBits)) |
                          (((g - kLow) >> kCellBits) << kAxisBits) | ((b - kLow) >> kCellBits);
         std::uint64_t span = cells_[static_cast<std::size_t>(cell)];
