@@ -136,6 +136,32 @@ TEST(OptimalPalette, FindsTheClustersOfAPicture) {
     }
 }
 
+TEST(OptimalPalette, ColoursCloserThanItsGridStillGetAPalette) {
+    // 400 colours that differ by one or two levels fall into a handful of histogram cells.
+    Pixmap p = *Pixmap::Create(20, 20, 24);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            p.SetColour(x, y,
+                        {static_cast<std::uint8_t>(100 + x / 2),
+                         static_cast<std::uint8_t>(50 + y / 2),
+                         static_cast<std::uint8_t>(x % 2 + 2 * (y % 2))});
+        }
+    }
+    const std::vector<Rgb> palette = OptimalPalette(p, 256);
+    ASSERT_FALSE(palette.empty());
+    ASSERT_LE(palette.size(), 256u);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const Rgb c = p.Colour(x, y);
+            const Rgb q = palette[BruteNearest(palette, c.r, c.g, c.b)];
+            EXPECT_LE(std::abs(c.r - q.r) + std::abs(c.g - q.g) + std::abs(c.b - q.b), 6);
+        }
+    }
+    // An indexed picture asked for fewer entries than it uses.
+    const std::vector<Rgb> small = OptimalPalette(test::Indexed(32, 32, 8, 200), 16);
+    EXPECT_EQ(small.size(), 16u);
+}
+
 TEST(OptimalPalette, KeepsTheErrorOfARichPictureLow) {
     const Pixmap p = test::Photo(160, 120, 3);
     for (int size : {16, 64, 256}) {
