@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -22,6 +21,9 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
+// Kernel interfaces and control file systems: they hold device nodes, settings and
+// counters, never the user's files. tmpfs, overlay, squashfs, network and FUSE file systems
+// do hold files and stay drives.
 constexpr std::array kPseudoTypes = {
     "autofs",     "binder",    "binfmt_misc", "bpf",      "cgroup",   "cgroup2",    "configfs",
     "cpuset",     "debugfs",   "devpts",      "devtmpfs", "efivarfs", "fuse.lxcfs", "fusectl",

@@ -71,7 +71,8 @@ std::vector<Volume> ListVolumes(const VolumeSources& sources = {});
 Volume VolumeOf(const std::string& path, const std::vector<Volume>& volumes);
 Volume VolumeOf(const std::string& path);
 
-// True when both paths lie on the same device (a move between them is a rename).
+// True when both paths lie on the same device ("the same drive"). Two mounts of one device
+// still refuse a rename between them (EXDEV); a move then copies like any other.
 bool SameVolume(const std::string& a, const std::string& b);
 
 // Free and total bytes of the file system that holds `path`.
