@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{
             "StampPrefixAndUnknownChunksSkipped", true, 32, 20, 4, {}, {}, {18, 0x3F3F}, true},
         RoundTrip{"WideRowsOverflowThePacketCount", true, 700, 3, 3, {}, {}, {15, 7}},
+        RoundTrip{"WideFliRowsSkipFar", false, 700, 3, 3, {}, {}, {15, 12}},
         RoundTrip{"SingleFrame", false, 8, 8, 1, {}, {}, {15}}),
     [](const auto& info) { return std::string(info.param.name); });
 
