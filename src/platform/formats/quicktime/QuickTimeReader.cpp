@@ -15,7 +15,8 @@ namespace {
 // bytes of one small atom read into memory, table entries read per chunk.
 constexpr std::size_t kMaxAtomsPerLevel = 1'000'000;
 constexpr std::size_t kMaxTracks = 1024;
-constexpr std::size_t kMaxUserDataItems = 4096;
+constexpr std::size_t kMaxUserDataItems = 1024;
+constexpr std::uint64_t kUserDataTextLimit = 4096;
 constexpr std::uint64_t kSmallAtomLimit = 64 * 1024;
 constexpr std::size_t kTableChunkEntries = 8192;
 
@@ -324,7 +325,7 @@ QtTrack ReadTrack(const ByteSource& source, const Atom& trak) {
 QtUserDataItem ReadUserDataItem(const ByteSource& source, const Atom& atom) {
     QtUserDataItem item;
     item.type = atom.type;
-    const auto bytes = ReadSmall(source, atom);
+    const auto bytes = ReadSmall(source, atom, kUserDataTextLimit);
     if ((atom.type & 0xFF) == 0xA9) {
         // International text: a list of (length, language, text); the first one is the text.
         if (bytes.size() >= 4) {
