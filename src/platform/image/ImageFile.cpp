@@ -1,0 +1,380 @@
+#include "platform/image/ImageFile.h"
+
+#include "platform/formats/core/ByteSource.h"
+#include "platform/formats/eps/DosEpsReader.h"
+#include "platform/formats/gem/GemImgReader.h"
+#include "platform/image/MagickCodec.h"
+#include "platform/image/QtPixmaps.h"
+#include "platform/image/TiffCodec.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace kv::image {
+namespace {
+
+ImageError Fail(ImageErrorCode code, const std::string& text) {
+    return ImageError{code, "ImageMan " + text};
+}
+
+ImageLoadResult Failed(ImageErrorCode code, const std::string& text) {
+    ImageLoadResult result;
+    result.error = Fail(code, text);
+    return result;
+}
+
+std::optional<ImageError> CheckSize(int width, int height, const ImageLimits& limits) {
+    if (width <= 0 || height <= 0) {
+        return Fail(ImageErrorCode::Corrupt, "Image has no pixels");
+    }
+    if (width > limits.maxSide || height > limits.maxSide ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > limits.maxPixels) {
+        return Fail(ImageErrorCode::TooLarge, "Image too large (" + std::to_string(width) + " x " +
+                                                  std::to_string(height) + " pixels)");
+    }
+    return std::nullopt;
+}
+
+int IndexedDepthFor(int bits) {
+    for (int depth : {1, 2, 4, 8}) {
+        if (bits <= depth) {
+            return depth;
+        }
+    }
+    return 8;
+}
+
+ImageLoadResult FromMagick(std::span<const std::uint8_t> bytes, const char* coder, ImageKind kind,
+                           int pageIndex, const LoadRequest& request) {
+    MagickPicture picture;
+    ImageLoadResult result = MagickDecode(bytes, coder, pageIndex, request.limits, &picture);
+    if (!result.Ok()) {
+        return result;
+    }
+    ImageFacts& facts = result.image.facts;
+    facts.kind = kind;
+    facts.width = picture.pixmap.Width();
+    facts.height = picture.pixmap.Height();
+    facts.bitsPerPixel = picture.bitsPerPixel;
+    facts.xDpi = picture.xDpi;
+    facts.yDpi = picture.yDpi;
+    result.image.pixmap = std::move(picture.pixmap);
+    return result;
+}
+
+// Stored bits of the header (alpha aside) in place of what the decoder made of them.
+void TakeHeader(ImageLoadResult& result, const HeaderFacts& header, bool dpiFromHeader) {
+    ImageFacts& facts = result.image.facts;
+    if (header.bitsPerPixel > 0) {
+        facts.bitsPerPixel = std::min(header.bitsPerPixel, 24);
+        if (header.bitsPerPixel == 32) {
+            facts.bitsPerPixel = 24;
+        }
+    }
+    if (dpiFromHeader) {
+        facts.xDpi = header.xDpi;
+        facts.yDpi = header.yDpi;
+    }
+}
+
+ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, ImageKind kind,
+                       const HeaderFacts& header, const LoadRequest& request) {
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    bool scaled = false;
+    if (kind == ImageKind::Jpeg && request.viewWidth > 0 && request.viewHeight > 0) {
+        int fitWidth = 0;
+        int fitHeight = 0;
+        FitInside(header.width, header.height, request.viewWidth, request.viewHeight, &fitWidth,
+                  &fitHeight);
+        if (fitWidth < header.width || fitHeight < header.height) {
+            // The decoder scales in the DCT, so a small view never decodes the full picture.
+            reader.setScaledSize(QSize(fitWidth, fitHeight));
+            scaled = true;
+        }
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return Failed(ImageErrorCode::Corrupt, std::string("Cannot decode ") + ImageKindName(kind) +
+                                                   " file: " + reader.errorString().toStdString());
+    }
+    std::optional<Pixmap> pixmap = PixmapFromQImage(image, IndexedDepthFor(header.bitsPerPixel));
+    if (!pixmap) {
+        return Failed(ImageErrorCode::TooLarge, "Image too large");
+    }
+    ImageLoadResult result;
+    result.image.pixmap = std::move(*pixmap);
+    result.image.scaled = scaled;
+    ImageFacts& facts = result.image.facts;
+    facts.kind = kind;
+    facts.width = scaled ? header.width : image.width();
+    facts.height = scaled ? header.height : image.height();
+    facts.bitsPerPixel = header.bitsPerPixel > 0 ? header.bitsPerPixel : 24;
+    facts.xDpi = header.xDpi;
+    facts.yDpi = header.yDpi;
+    return result;
+}
+
+ImageLoadResult FromGem(std::span<const std::uint8_t> bytes, const LoadRequest& request) {
+    formats::MemorySource source(bytes);
+    std::string error;
+    formats::GemImgLimits limits;
+    limits.maxWidth = request.limits.maxSide;
+    limits.maxHeight = request.limits.maxSide;
+    limits.maxPixels = request.limits.maxPixels;
+    auto header = formats::ReadGemImgHeader(source, &error);
+    if (header) {
+        if (auto tooLarge = CheckSize(header->lineWidth, header->lineCount, request.limits)) {
+            ImageLoadResult result;
+            result.error = *tooLarge;
+            return result;
+        }
+    }
+    auto decoded = formats::ReadGemImg(source, &error, limits);
+    if (!decoded) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode GEM IMG file: " + error);
+    }
+    std::vector<Rgb> palette;
+    for (const auto& c : decoded->palette) {
+        palette.push_back(Rgb{c.red, c.green, c.blue});
+    }
+    int bits = std::max(1, decoded->bitsPerPixel);
+    while (bits < 8 && (std::size_t{1} << bits) < palette.size()) {
+        ++bits;
+    }
+    auto pixmap =
+        FromIndexed8(decoded->width, decoded->height, decoded->pixels.data(),
+                     static_cast<std::size_t>(decoded->width), palette, IndexedDepthFor(bits));
+    if (!pixmap) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode GEM IMG file");
+    }
+    ImageLoadResult result;
+    result.image.pixmap = std::move(*pixmap);
+    ImageFacts& facts = result.image.facts;
+    facts.kind = ImageKind::GemImg;
+    facts.width = decoded->width;
+    facts.height = decoded->height;
+    facts.bitsPerPixel = std::max(1, decoded->bitsPerPixel);
+    facts.xDpi = decoded->xDpi;
+    facts.yDpi = decoded->yDpi;
+    return result;
+}
+
+ImageLoadResult FromEps(std::span<const std::uint8_t> bytes, const LoadRequest& request) {
+    formats::MemorySource source(bytes);
+    std::string error;
+    if (auto tiff = formats::ReadEpsTiffPreview(source, &error, request.limits.maxFileBytes)) {
+        ImageLoadResult result = ReadTiffPage(*tiff, 0, request.limits);
+        if (result.Ok()) {
+            result.image.facts.kind = ImageKind::DosEps;
+            result.image.facts.pages = 1;
+        }
+        return result;
+    }
+    if (auto wmf = formats::ReadEpsMetafilePreview(source, &error, request.limits.maxFileBytes)) {
+        const ImageKind inner = SniffImage(*wmf, "");
+        if (inner == ImageKind::Wmf) {
+            ImageLoadResult result = FromMagick(*wmf, "WMF", ImageKind::DosEps, 0, request);
+            return result;
+        }
+    }
+    return Failed(ImageErrorCode::NotDecoded,
+                  "EPS file has no preview image (PostScript is not interpreted)");
+}
+
+} // namespace
+
+void FitInside(int width, int height, int boxWidth, int boxHeight, int* fitWidth, int* fitHeight) {
+    *fitWidth = width;
+    *fitHeight = height;
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0 ||
+        (width <= boxWidth && height <= boxHeight)) {
+        return;
+    }
+    // Wider than the box in proportion: the width decides.
+    if (static_cast<std::int64_t>(height) * boxWidth <=
+        static_cast<std::int64_t>(width) * boxHeight) {
+        *fitWidth = boxWidth;
+        *fitHeight = std::max<int>(
+            1, static_cast<int>(std::lround(static_cast<double>(height) * boxWidth / width)));
+    } else {
+        *fitHeight = boxHeight;
+        *fitWidth = std::max<int>(
+            1, static_cast<int>(std::lround(static_cast<double>(width) * boxHeight / height)));
+    }
+}
+
+std::string ImageFile::ExtensionOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return {};
+    }
+    return path.substr(dot + 1);
+}
+
+ImageLoadResult ImageFile::Load(const std::string& path, const LoadRequest& request) {
+    if (path.empty()) {
+        return Failed(ImageErrorCode::FileNotFound, "No file name given");
+    }
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return Failed(ImageErrorCode::FileNotFound, "Cannot open file " + path);
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0) {
+        return Failed(ImageErrorCode::ReadFailed, "Cannot read file " + path);
+    }
+    if (static_cast<std::uint64_t>(size) > request.limits.maxFileBytes) {
+        return Failed(ImageErrorCode::TooLarge, "File too large");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!bytes.empty() && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        return Failed(ImageErrorCode::ReadFailed, "Cannot read file " + path);
+    }
+    return LoadBytes(bytes, ExtensionOf(path), request);
+}
+
+ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
+                                     std::string_view extension, const LoadRequest& request) {
+    const ImageKind kind = SniffImage(bytes.first(std::min(bytes.size(), kSniffBytes)), extension);
+    const int page = request.page;
+    auto badPage = [] { return Failed(ImageErrorCode::BadPage, "Page not found"); };
+    if (page < 1) {
+        return badPage();
+    }
+    // Multi-page kinds check the page themselves; every other kind has page 1 only.
+    if (page != 1 && kind != ImageKind::Dcx && kind != ImageKind::Tiff) {
+        return badPage();
+    }
+    std::optional<HeaderFacts> header;
+    ImageLoadResult result;
+    auto sized = [&](const std::optional<HeaderFacts>& facts) -> std::optional<ImageLoadResult> {
+        if (!facts) {
+            return Failed(ImageErrorCode::Corrupt,
+                          std::string("Corrupt ") + ImageKindName(kind) + " header");
+        }
+        if (auto error = CheckSize(facts->width, facts->height, request.limits)) {
+            ImageLoadResult refused;
+            refused.error = *error;
+            return refused;
+        }
+        return std::nullopt;
+    };
+
+    switch (kind) {
+    case ImageKind::Unknown:
+        return Failed(ImageErrorCode::UnknownFormat, "Unknown or unsupported file format");
+    case ImageKind::PostScript:
+        return Failed(ImageErrorCode::NotDecoded,
+                      "PostScript files are not read (no preview image to show)");
+    case ImageKind::Bmp: {
+        header = ReadBmpHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        result = FromMagick(bytes, "BMP", kind, 0, request);
+        if (result.Ok()) {
+            TakeHeader(result, *header, true);
+            const int compression = header->bmpCompression;
+            result.image.facts.bmpCompression =
+                (compression == 1 || compression == 2) ? compression : 0;
+        }
+        return result;
+    }
+    case ImageKind::Pcx:
+        header = ReadPcxHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        result = FromMagick(bytes, "PCX", kind, 0, request);
+        if (result.Ok()) {
+            TakeHeader(result, *header, true);
+        }
+        return result;
+    case ImageKind::Dcx: {
+        auto offsets = ReadDcxOffsets(bytes);
+        if (!offsets) {
+            return Failed(ImageErrorCode::Corrupt, "Corrupt DCX header");
+        }
+        const int pages = static_cast<int>(offsets->size());
+        if (page > pages) {
+            return badPage();
+        }
+        const std::uint32_t at = (*offsets)[static_cast<std::size_t>(page - 1)];
+        if (at >= bytes.size()) {
+            return Failed(ImageErrorCode::Corrupt, "Corrupt DCX page table");
+        }
+        header = ReadPcxHeader(bytes.subspan(at));
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        result = FromMagick(bytes, "DCX", kind, page - 1, request);
+        if (result.Ok()) {
+            TakeHeader(result, *header, true);
+            result.image.facts.pages = pages;
+            result.image.facts.page = page;
+        }
+        return result;
+    }
+    case ImageKind::Tga:
+        header = ReadTgaHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        result = FromMagick(bytes, "TGA", kind, 0, request);
+        if (result.Ok()) {
+            TakeHeader(result, *header, false);
+        }
+        return result;
+    case ImageKind::Gif:
+        header = ReadGifHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        return FromMagick(bytes, "GIF", kind, 0, request);
+    case ImageKind::Wmf:
+        return FromMagick(bytes, "WMF", kind, 0, request);
+    case ImageKind::Wpg:
+        return FromMagick(bytes, "WPG", kind, 0, request);
+    case ImageKind::Pict:
+        return FromMagick(bytes, "PICT", kind, 0, request);
+    case ImageKind::Tiff:
+        return ReadTiffPage(bytes, page - 1, request.limits);
+    case ImageKind::Jpeg:
+        header = ReadJpegHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        return FromQt(bytes, "jpeg", kind, *header, request);
+    case ImageKind::Png:
+        header = ReadPngHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        return FromQt(bytes, "png", kind, *header, request);
+    case ImageKind::Ico:
+        header = ReadIcoHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        return FromQt(bytes, "ico", kind, *header, request);
+    case ImageKind::GemImg:
+        return FromGem(bytes, request);
+    case ImageKind::DosEps:
+        return FromEps(bytes, request);
+    }
+    return Failed(ImageErrorCode::UnknownFormat, "Unknown or unsupported file format");
+}
+
+} // namespace kv::image
