@@ -1,0 +1,14 @@
+#include "info/FileNames.h"
+
+namespace kv::info {
+
+CurrentFileNames FileNamesOf(const QString& fullPath) {
+    CurrentFileNames names;
+    const qsizetype slash = fullPath.lastIndexOf(u'/');
+    names.CurrentFileName = fullPath.sliced(slash + 1);
+    names.CurrentDir = fullPath.first(slash + 1);
+    names.CurrentFullPath = names.CurrentDir + names.CurrentFileName;
+    return names;
+}
+
+} // namespace kv::info
