@@ -219,6 +219,19 @@ TEST(QuickTimeReader, DeeplyNestedAtomsAreNotFollowed) {
     EXPECT_EQ(info.frameCount, 100u);
 }
 
+TEST(QuickTimeReader, FramesComeFromTheFirstVideoTrackEvenWithoutItsDescription) {
+    QtMovieSpec second;
+    second.frames = 40;
+    const Bytes movie = Atom(
+        "moov", Cat({fixtures::TimeHeader("mvhd", 600, 600),
+                     fixtures::Trak("vide", Cat({fixtures::Stts({{7, 1}}), fixtures::Stsz(9, 7)})),
+                     fixtures::VideoTrak(second)}));
+    const auto info = ReadOk(movie);
+    EXPECT_EQ(info.frameCount, 7u);
+    EXPECT_FALSE(info.video);
+    EXPECT_EQ(info.movieDataSize, 63u + 40u * 1000u);
+}
+
 TEST(QuickTimeReader, TablesClaimingMoreEntriesThanTheyHoldAreCut) {
     const Bytes tables =
         Cat({fixtures::VideoStsd({}), fixtures::Stts({{7, 1}, {5, 2}}, 0xFFFFFFFF), [] {

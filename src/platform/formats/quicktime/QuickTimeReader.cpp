@@ -411,8 +411,10 @@ QuickTimeResult ReadQuickTime(const ByteSource& source) {
     });
 
     bool anySizes = false;
+    bool sawVideo = false;
     for (const auto& track : info.tracks) {
-        if (track.handlerType == kVide && !info.video && track.image) {
+        if (track.handlerType == kVide && !sawVideo) {
+            sawVideo = true;
             info.video = track.image;
             info.frameCount = track.sampleCount;
         }
