@@ -3,6 +3,7 @@
 #include "app/StartupRules.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
+#include "platform/media/EngineSounds.h"
 #include "shell/FM1.h"
 
 #include <QApplication>
@@ -57,7 +58,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    kv::app::Session session(options, kv::platform::MakeDesktopServices(options.programHome));
+    auto services = kv::platform::MakeDesktopServices(options.programHome);
+    services.sounds =
+        std::make_unique<kv::media::EngineSounds>(options.programHome, options.headlessMedia);
+    kv::app::Session session(options, std::move(services));
     kv::app::Program program(session);
     switch (program.StartProgram()) {
     case kv::app::Program::Outcome::DuplicateInstance:

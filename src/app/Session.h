@@ -4,6 +4,7 @@
 #include "settings/Store.h"
 #include "settings/WindowsKind.h"
 #include "shell/MediaTypes.h"
+#include "shell/Selection.h"
 
 #include <QString>
 #include <optional>
@@ -52,6 +53,7 @@ public:
     ProcessValues app;
     settings::Store settings;
     shell::MediaTypeTable mediaTypes;
+    shell::Selection selection;
     // The current drive and directory of the browser, ending in "/"; never the process's.
     QString currentDir;
     QString currentBatchName;

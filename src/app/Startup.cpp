@@ -79,7 +79,7 @@ Program::Outcome Program::StartProgram() {
     LoadSettings();
 
     if (!session_.options.commandLineFile.isEmpty()) {
-        mainWindow_->SelectSingleFile(session_.options.commandLineFile);
+        mainWindow_->SelectSingleFile(true, QString());
     }
     app.Loading = false;
     return Outcome::Running;

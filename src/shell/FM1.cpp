@@ -2,44 +2,239 @@
 
 #include "app/Session.h"
 #include "common/PathText.h"
+#include "platform/desktop/MessageStyle.h"
+#include "platform/desktop/WindowEffect.h"
+#include "platform/fs/Volumes.h"
+#include "shell/DirectoryList.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace kv::shell {
 
+namespace {
+
+constexpr int kClientWidth = 640;
+const QColor kInactiveFrame(192, 192, 192);
+
+QString WithSlash(QString dir) {
+    return dir.endsWith('/') ? dir : dir + '/';
+}
+
+void Place(QWidget& control, QWidget* parent, const char* name, const QRect& where) {
+    control.setParent(parent);
+    control.setObjectName(name);
+    control.setGeometry(where);
+}
+
+void PaintFrame(QFrame& frame, const QColor& colour) {
+    QPalette palette = frame.palette();
+    palette.setColor(QPalette::Window, colour);
+    frame.setPalette(palette);
+    frame.setAutoFillBackground(true);
+}
+
+} // namespace
+
 QString MainCaption(const QString& appTitle, const QString& currentDir, const QString& filterText) {
-    QString dir = currentDir;
-    if (!dir.endsWith('/')) {
-        dir += '/';
-    }
-    return appTitle + " - " + common::ShortenPath(dir) + filterText;
+    return appTitle + " - " + common::ShortenPath(WithSlash(currentDir)) + filterText;
 }
 
 FM1::FM1(app::Session& session) : session_(session), client_(new QWidget(this)) {
     setObjectName("FM1");
     setCentralWidget(client_);
     client_->setObjectName("FM1Client");
-    Combo1.setParent(client_);
-    Combo1.setObjectName("Combo1");
-    Combo2.setParent(client_);
-    Combo2.setObjectName("Combo2");
+    BuildControls();
+    BuildMenus();
+}
+
+FM1::~FM1() {
+    for (QTimer& timer : timers) {
+        timer.stop();
+    }
+}
+
+void FM1::BuildControls() {
+    QWidget* c = client_;
+    Place(Drive1, c, "Drive1", {6, 6, 198, 24});
+    Place(Dir1, c, "Dir1", {6, 34, 198, 172});
+    Place(FilePan, c, "FilePan", {208, 4, 230, 206});
+    File1.setParent(&FilePan);
+    File1.setObjectName("File1");
+    File1.setGeometry(3, 3, 224, 200);
+    File1.setModel(&fileModel_);
+    File1.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    File1.setUniformItemSizes(true);
+    File1.setLayoutMode(QListView::Batched);
+    File1.setBatchSize(500);
+    Place(Combo1, c, "Combo1", {208, 214, 230, 24});
+    Place(Combo2, c, "Combo2", {6, 214, 80, 24});
     Combo2.hide();
+    Place(PanPreview, c, "PanPreview", {452, 6, 174, 148});
+    PanPreview.setFrameShape(QFrame::Panel);
+    PanPreview.setFrameShadow(QFrame::Sunken);
+    Place(CmdLaunch, c, "CmdLaunch", {452, 162, 84, 26});
+    CmdLaunch.setText("&Launch");
+    CmdLaunch.setEnabled(false);
+    for (std::size_t i = 0; i < ImgAnim.size(); ++i) {
+        Place(ImgAnim[i], c, QString("ImgAnim(%1)").arg(i).toLatin1().constData(),
+              {72, 190, 12, 12});
+        ImgAnim[i].setPixmap(style()->standardPixmap(QStyle::SP_ArrowRight).scaled(12, 12));
+        ImgAnim[i].hide();
+    }
+    for (QLabel* status : {&FileSelected, &DriveSize}) {
+        status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    Place(FileSelected, c, "FileSelected", {6, 244, 312, 20});
+    Place(DriveSize, c, "DriveSize", {322, 244, 312, 20});
+    Place(Label1, c, "Label1", {6, 268, 160, 20});
+
+    static const char* kTabCaptions[4] = {"File Search", "File Information", "File Attributes",
+                                          "Batch List"};
+    for (int i = 0; i < 4; ++i) {
+        auto& label = PanTablbl[static_cast<std::size_t>(i)];
+        Place(label, c, QString("PanTablbl(%1)").arg(i).toLatin1().constData(),
+              {6 + i * 120, 294, 116, 20});
+        label.setText(kTabCaptions[i]);
+        label.setAlignment(Qt::AlignCenter);
+        label.setFrameStyle(QFrame::Panel | QFrame::Raised);
+        label.installEventFilter(this);
+        auto& page = PanTab[static_cast<std::size_t>(i)];
+        Place(page, c, QString("PanTab(%1)").arg(i).toLatin1().constData(), {6, 316, 628, 122});
+        page.setFrameShape(QFrame::StyledPanel);
+        page.hide();
+    }
+    QFrame& search = PanTab[0];
+    Place(Pan1stFF, &search, "Pan1stFF", {4, 4, 406, 114});
+    lstFoundFiles.setParent(&Pan1stFF);
+    lstFoundFiles.setObjectName("lstFoundFiles");
+    lstFoundFiles.setGeometry(3, 3, 400, 108);
+    lstFoundFiles.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Place(SearchSpec, &search, "SearchSpec", {418, 6, 200, 24});
+    Place(CmdSearch, &search, "CmdSearch", {418, 34, 90, 26});
+    CmdSearch.setText("&Search");
+    CmdSearch.setEnabled(false);
+    Place(FileFound, &search, "FileFound", {418, 64, 200, 20});
+    Place(Label2[0], &search, "Label2(0)", {418, 88, 60, 20});
+    Place(Label2[1], &search, "Label2(1)", {484, 88, 60, 20});
+    QFrame& batch = PanTab[3];
+    Place(Panel3D3, &batch, "Panel3D3", {4, 4, 620, 114});
+    LstBatch.setParent(&Panel3D3);
+    LstBatch.setObjectName("LstBatch");
+    LstBatch.setGeometry(3, 3, 614, 108);
+    LstBatch.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    PaintActiveListFrames();
+
     const int intervals[5] = {500, 400, 125, 1000, 50};
     for (int i = 0; i < 5; ++i) {
         timers[static_cast<std::size_t>(i)].setObjectName(QString("Timer%1").arg(i + 1));
         timers[static_cast<std::size_t>(i)].setInterval(intervals[i]);
     }
+    connect(&Timer1, &QTimer::timeout, this, [this] { ++ticks_; });
+    connect(&Timer2, &QTimer::timeout, this, [this] {
+        const AnimationFrame frame = AnimationTick(animationStep_);
+        animationStep_ = frame.nextStep;
+        ImgAnim[0].move(frame.firstLeft, ImgAnim[0].y());
+        ImgAnim[1].move(frame.secondLeft, ImgAnim[1].y());
+        ImgAnim[2].setVisible(frame.thirdVisible);
+    });
+    connect(&Timer3, &QTimer::timeout, this, [this] {
+        if (onPositionTick) {
+            onPositionTick();
+        }
+    });
+    connect(&Timer4, &QTimer::timeout, this, [this] {
+        if (onHoverTick) {
+            onHoverTick();
+        }
+    });
+    connect(&Timer5, &QTimer::timeout, this, [this] {
+        flash_ = FlashTick(flash_);
+        if (flashing_) {
+            flashing_->setStyleSheet(flash_.swapped ? "color: rgb(64,64,64); background: white;"
+                                                    : QString());
+        }
+        if (flash_.ticksLeft == 0) {
+            Timer5.stop();
+            flashing_ = nullptr;
+        }
+    });
+
+    connect(&Drive1, &QComboBox::activated, this, &FM1::ChangeDrive);
+    connect(&Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        ChangeDirectory(item->data(Qt::UserRole).toString());
+    });
+    connect(&Combo1, &QComboBox::activated, this, &FM1::FilterChanged);
+    connect(File1.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!updating_) {
+            UpdateSelection(kFileList);
+        }
+    });
+    connect(&lstFoundFiles, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!updating_) {
+            UpdateSelection(kFoundFiles);
+        }
+    });
+    connect(&LstBatch, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!updating_) {
+            UpdateSelection(kBatchList);
+        }
+    });
+    for (QWidget* list : {File1.viewport(), lstFoundFiles.viewport(), LstBatch.viewport()}) {
+        list->installEventFilter(this);
+    }
+}
+
+void FM1::BuildMenus() {
     menuBar()->setObjectName("FM1MenuBar");
+    mnuOptions = menuBar()->addMenu("&Options");
+    mnuOptions->setObjectName("mnuOptions");
+    mnuExpand = mnuOptions->addAction("&Expand");
+    mnuExpand->setObjectName("mnuExpand");
+    connect(mnuExpand, &QAction::triggered, this, &FM1::ToggleExpandedLayout);
+    QAction* properties = mnuOptions->addAction("Proper&ties...");
+    properties->setObjectName("mnuO(4)");
+    properties->setEnabled(false);
+    mnuO[4] = properties;
+}
+
+bool FM1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == File1.viewport() || watched == lstFoundFiles.viewport() ||
+            watched == LstBatch.viewport()) {
+            session_.selection.ClickButton = mouse->button() == Qt::RightButton ? 2 : 1;
+            if (mouse->button() == Qt::RightButton) {
+                const int list = watched == File1.viewport()           ? kFileList
+                                 : watched == lstFoundFiles.viewport() ? kFoundFiles
+                                                                       : kBatchList;
+                UpdateSelection(list);
+                return true;
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            auto& label = PanTablbl[static_cast<std::size_t>(i)];
+            if (watched == &label && label.isVisible() && label.isEnabled()) {
+                if ((i == 1 || i == 2) && showFileInfo && !(isInfoShown && isInfoShown())) {
+                    showFileInfo(false);
+                }
+                SelectTab(i);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FM1::ApplyLayoutHeight() {
-    client_->setFixedSize(640, LayoutClientHeight());
-    adjustSize();
-    setFixedSize(sizeHint());
+    client_->setFixedSize(kClientWidth, LayoutClientHeight());
+    setFixedSize(kClientWidth, LayoutClientHeight() + menuBar()->sizeHint().height());
 }
 
 void FM1::Form_Load() {
@@ -50,14 +245,16 @@ void FM1::Form_Load() {
     Combo1.clear();
     Combo1.addItem(kAllMultiMediaElements, 0);
     Combo1.setCurrentIndex(0);
+    File2Pattern.clear();
 
     // A start directory that is gone is silently replaced by the Windows directory.
     QString start = settings.lp;
     if (!QFileInfo(start).isDir()) {
         start = session_.app.WindowsDir;
     }
-    start = QDir::cleanPath(start);
-    session_.currentDir = start.endsWith('/') ? start : start + '/';
+    session_.currentDir = WithSlash(QDir::cleanPath(start));
+    FillDriveList();
+    FillDirectoryList();
 
     UpdateMainCaption();
     ApplyLayoutHeight();
@@ -66,6 +263,11 @@ void FM1::Form_Load() {
 
 void FM1::ApplyLoadedSettings() {
     const auto& table = session_.mediaTypes;
+    File1Pattern = table.FilterPattern(0);
+    File2Pattern = table.Pattern(-1);
+    File3Pattern = table.Pattern(-2);
+    RefreshFileList();
+    ShowDirectoryTotals();
     Combo2.clear();
     Combo2.addItem("(Default)", 0);
     for (int i = 1; i <= 23; ++i) {
@@ -77,10 +279,125 @@ void FM1::ApplyLoadedSettings() {
         Combo1.addItem(table.Caption(i), i);
     }
     Combo1.setCurrentIndex(0);
-    Timer4.setSingleShot(false);
     if (session_.settings.init.hoverTips == 1) {
         Timer4.start();
     }
+}
+
+void FM1::FillDriveList() {
+    Drive1.clear();
+    const auto volumes = fs::ListVolumes();
+    const fs::Volume current = fs::VolumeOf(session_.currentDir.toStdString(), volumes);
+    for (const auto& volume : volumes) {
+        const QString drive = QString::fromStdString(volume.drive);
+        const QString label = QString::fromStdString(volume.label);
+        Drive1.addItem(label.isEmpty() ? drive : drive + "  [" + label + "]", drive);
+        if (volume.drive == current.drive) {
+            Drive1.setCurrentIndex(Drive1.count() - 1);
+        }
+    }
+}
+
+void FM1::FillDirectoryList() {
+    const std::string dir = session_.currentDir.toStdString();
+    const fs::Volume volume = fs::VolumeOf(dir);
+    std::vector<QString> subdirectories;
+    const auto listed = fs::ListSubdirectories(dir, false);
+    for (const auto& name : listed.value) {
+        subdirectories.push_back(QString::fromStdString(name));
+    }
+    const auto lines =
+        DirectoryLines(QString::fromStdString(volume.drive.empty() ? "/" : volume.drive),
+                       session_.currentDir, subdirectories);
+    updating_ = true;
+    Dir1.clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (const auto& line : lines) {
+        auto* item = new QListWidgetItem(line.open ? open : closed,
+                                         QString(line.depth * 2, ' ') + line.name, &Dir1);
+        item->setData(Qt::UserRole, line.path);
+    }
+    Dir1.setCurrentRow(CurrentDirectoryLine(lines));
+    updating_ = false;
+}
+
+int FM1::FileError(int code) {
+    if (fileErrorMessage) {
+        return fileErrorMessage(code);
+    }
+    return 2;
+}
+
+void FM1::ChangeDrive(int index) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (closeMedia) {
+        closeMedia();
+    }
+    const QString drive = Drive1.itemData(index).toString();
+    if (!ChangeDirectory(drive)) {
+        ChangeDirectory(session_.app.WindowsDir);
+        FillDriveList();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+bool FM1::ChangeDirectory(const QString& directory) {
+    const QString target = WithSlash(QDir::cleanPath(directory));
+    for (;;) {
+        const auto listed = fs::ListSubdirectories(target.toStdString(), false);
+        if (listed.ok()) {
+            break;
+        }
+        if (FileError(listed.error.code) != 0) {
+            return false;
+        }
+    }
+    if (closeMedia) {
+        closeMedia();
+    }
+    session_.currentDir = target;
+    FillDirectoryList();
+    RefreshFileList();
+    UpdateMainCaption();
+    ShowDirectoryTotals();
+    return true;
+}
+
+void FM1::RefreshFileList() {
+    updating_ = true;
+    ClearListSelection(kFileList);
+    auto listed =
+        fs::ListFiles(session_.currentDir.toStdString(), File1Pattern.toStdString(), false, false);
+    fileModel_.SetEntries(std::move(listed.value));
+    updating_ = false;
+    if (listed.error) {
+        FileError(listed.error.code);
+    }
+}
+
+void FM1::FilterChanged(int position) {
+    if (batchRunActive && batchRunActive()) {
+        return;
+    }
+    if (closeMedia) {
+        closeMedia();
+    }
+    const auto& table = session_.mediaTypes;
+    const int row = Combo1.itemData(position).toInt();
+    File1Pattern = table.FilterPattern(row);
+    if (row == 0) {
+        File2Pattern = table.Pattern(-1);
+        File3Pattern = table.Pattern(-2);
+    } else {
+        File2Pattern = table.FilterPattern(row);
+        File3Pattern.clear();
+    }
+    RefreshFileList();
+    UpdateMainCaption();
+    ShowDirectoryTotals();
+    // The batch type list belongs to the batch file row only.
+    Combo2.setVisible(row == 3);
 }
 
 void FM1::UpdateMainCaption() {
@@ -89,8 +406,257 @@ void FM1::UpdateMainCaption() {
                                session_.mediaTypes.FilterCaption(row)));
 }
 
-void FM1::SelectSingleFile(const QString& path) {
-    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(path));
+void FM1::ShowDirectoryTotals() {
+    FileSelected.setText(DirectoryTotals(fileModel_.rowCount(), fileModel_.TotalBytes()));
+    const fs::Volume volume = fs::VolumeOf(session_.currentDir.toStdString());
+    const auto space = fs::SpaceOf(session_.currentDir.toStdString());
+    const QString drive = QString::fromStdString(volume.drive.empty() ? "/" : volume.drive);
+    DriveSize.setText(DriveSpaceLine(drive, space.value.freeBytes, space.value.totalBytes));
+    Label1.clear();
+}
+
+void FM1::ClearListSelection(int list) {
+    const bool wasUpdating = updating_;
+    updating_ = true;
+    switch (list) {
+    case kFileList:
+        File1.clearSelection();
+        break;
+    case kFoundFiles:
+        lstFoundFiles.clearSelection();
+        break;
+    case kBatchList:
+        LstBatch.clearSelection();
+        break;
+    default:
+        break;
+    }
+    updating_ = wasUpdating;
+    session_.selection.Clear();
+}
+
+void FM1::PaintActiveListFrames() {
+    const QColor highlight = session_.services.screen ? session_.services.screen->Highlight()
+                                                      : palette().color(QPalette::Highlight);
+    const int active = session_.selection.ActiveList;
+    PaintFrame(FilePan, active == kFileList ? highlight : kInactiveFrame);
+    PaintFrame(Pan1stFF, active == kFoundFiles ? highlight : kInactiveFrame);
+    PaintFrame(Panel3D3, active == kBatchList ? highlight : kInactiveFrame);
+}
+
+void FM1::UpdateSelection(int list) {
+    Selection& selection = session_.selection;
+    if (list != selection.ActiveList) {
+        ClearListSelection(selection.ActiveList);
+        selection.ActiveList = list;
+        PaintActiveListFrames();
+    }
+    if (selection.ClickButton == 2) {
+        selection.ClickButton = 1;
+        if (button2Action) {
+            int row = -1;
+            if (list == kFileList) {
+                row = File1.currentIndex().row();
+            } else {
+                row = (list == kFoundFiles ? lstFoundFiles : LstBatch).currentRow();
+            }
+            button2Action(list, row);
+        }
+        return;
+    }
+    selection.Clear();
+    if (list == kFileList) {
+        QModelIndexList rows = File1.selectionModel()->selectedRows();
+        std::vector<int> indices;
+        indices.reserve(static_cast<std::size_t>(rows.size()));
+        for (const QModelIndex& index : rows) {
+            indices.push_back(index.row());
+        }
+        std::sort(indices.begin(), indices.end());
+        selection.SelectedNames.reserve(static_cast<qsizetype>(indices.size()));
+        for (int row : indices) {
+            const auto& entry = fileModel_.Entry(row);
+            selection.SelectedNames.push_back(session_.currentDir +
+                                              QString::fromStdString(entry.name));
+            selection.SelectedBytes += static_cast<qint64>(entry.size);
+        }
+        selection.SelectedIndices = std::move(indices);
+    } else {
+        QListWidget& widget = list == kFoundFiles ? lstFoundFiles : LstBatch;
+        for (int row = 0; row < widget.count(); ++row) {
+            if (widget.item(row)->isSelected()) {
+                const QString name = widget.item(row)->text();
+                selection.SelectedNames.push_back(name);
+                selection.SelectedIndices.push_back(row);
+                selection.SelectedBytes += QFileInfo(name).size();
+            }
+        }
+    }
+    selection.SelectedCount = static_cast<int>(selection.SelectedNames.size());
+    DriveSize.setText(SelectionSummary(selection.SelectedCount, selection.SelectedBytes));
+    if (selection.SelectedCount != 1) {
+        Label1.clear();
+        selection.CurrentFile.clear();
+        return;
+    }
+    const QString name = selection.SelectedNames.front();
+    selection.CurrentFile = name;
+    Label1.setText(IndexText(selection.SelectedIndices.front()));
+    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(name));
+    if (!(batchRunActive && batchRunActive()) && name != selection.LastShownFile) {
+        selection.LastShownFile = name;
+        mnuO[4]->setEnabled(true);
+        if (showFileInfo) {
+            showFileInfo(false);
+        }
+    }
+    CmdLaunch.setEnabled(true);
+}
+
+void FM1::SelectSingleFile(bool fromCommandLine, const QString& name) {
+    Selection& selection = session_.selection;
+    const QString file = fromCommandLine ? session_.options.commandLineFile : name;
+    for (;;) {
+        selection.Clear();
+        const QFileInfo info(file);
+        if (!info.isFile()) {
+            const int code = info.exists() ? 75 : (info.dir().exists() ? 53 : 76);
+            const int answer = FileError(code);
+            if (answer == 0) {
+                continue;
+            }
+            if (code == 61 || code == 71 || code == 76) {
+                ChangeDirectory(session_.app.WindowsDir);
+            } else {
+                if (closeMedia) {
+                    closeMedia();
+                }
+                UpdateMainCaption();
+                RefreshFileList();
+            }
+            return;
+        }
+        selection.SelectedCount = 1;
+        selection.SelectedNames = {file};
+        selection.SelectedIndices = {0};
+        selection.SelectedBytes = info.size();
+        selection.CurrentFile = file;
+        break;
+    }
+    DriveSize.setText(SelectionSummary(1, selection.SelectedBytes));
+    Label1.setText(IndexText(0));
+    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(file));
+    show();
+    QApplication::processEvents();
+    if (!(batchRunActive && batchRunActive()) && file != selection.LastShownFile) {
+        selection.LastShownFile = file;
+        mnuO[4]->setEnabled(true);
+        if (showFileInfo && !showFileInfo(false)) {
+            return;
+        }
+    }
+    CmdLaunch.setEnabled(true);
+    mnuO[4]->setEnabled(true);
+}
+
+void FM1::PlaySound(int kind) {
+    const auto& ini = session_.settings.windowsIni;
+    auto& sounds = *session_.services.sounds;
+    const QString home = session_.settings.HomeDir() + "/";
+    switch (kind) {
+    case platform::kCritical:
+        sounds.PlayWave(ini.soundHand, false);
+        break;
+    case platform::kQuestion:
+        sounds.PlayWave(ini.soundQuestion, false);
+        break;
+    case platform::kExclamation:
+        sounds.PlayWave(ini.soundExclamation, false);
+        break;
+    case platform::kInformation:
+        sounds.PlayWave(ini.soundAsterisk, false);
+        break;
+    case kSoundGo:
+    case kSoundStop:
+    case kSoundComplete: {
+        const QString file = home + (kind == kSoundGo     ? "GO.WAV"
+                                     : kind == kSoundStop ? "STOP.WAV"
+                                                          : "COMPLETE.WAV");
+        // A missing effect sound is silent.
+        if (QFileInfo(file).isFile()) {
+            sounds.PlayWave(file, true);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FM1::SetTopMost(QWidget* window, bool onTop) {
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible) {
+        window->show();
+    }
+}
+
+void FM1::Flash(QWidget* control, int ticks) {
+    if (flashing_ && flashing_ != control) {
+        flashing_->setStyleSheet(QString());
+    }
+    flashing_ = control;
+    flash_ = {ticks, false};
+    Timer5.start();
+}
+
+int FM1::VisibleTab() const {
+    for (int i = 0; i < 4; ++i) {
+        if (PanTab[static_cast<std::size_t>(i)].isVisibleTo(client_)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void FM1::ToggleExpandedLayout() {
+    if (!expandedLayout_) {
+        Label2[0].setText("0");
+        CmdSearch.setEnabled(true);
+        FileFound.setText("          file(s) found");
+        expandedLayout_ = true;
+        ApplyLayoutHeight();
+        if (VisibleTab() < 0) {
+            SelectTab(0);
+        }
+        if (VisibleTab() == 0) {
+            const int row = Combo1.currentIndex() < 0 ? 0 : Combo1.currentData().toInt();
+            SearchSpec.setText(session_.mediaTypes.FilterPattern(row));
+            SearchSpec.setFocus();
+            SearchSpec.selectAll();
+        }
+        QApplication::processEvents();
+    } else {
+        expandedLayout_ = false;
+        ApplyLayoutHeight();
+        QApplication::processEvents();
+        CmdSearch.setEnabled(false);
+        if (resetSearch) {
+            resetSearch();
+        }
+    }
+    mnuExpand->setText(expandedLayout_ ? "&Compact" : "&Expand");
+}
+
+void FM1::SelectTab(int page) {
+    for (int i = 0; i < 4; ++i) {
+        auto& label = PanTablbl[static_cast<std::size_t>(i)];
+        QFont font = label.font();
+        font.setBold(i == page);
+        label.setFont(font);
+        label.setStyleSheet(i == page ? "color: black;" : "color: white;");
+        PanTab[static_cast<std::size_t>(i)].setVisible(i == page);
+    }
 }
 
 void FM1::closeEvent(QCloseEvent* event) {

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "shell/FileListModel.h"
+#include "shell/Selection.h"
+#include "shell/TimerSteps.h"
+
+#include <QAction>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <map>
 
 namespace kv::app {
 class Session;
@@ -12,29 +25,84 @@ class Session;
 
 namespace kv::shell {
 
-// The main window: browser, information panel and preview player in one. This class owns the
-// controls; the decisions it shows are plain functions beside it.
+// The program's own effect sounds, beside the message kinds 16, 32, 48 and 64.
+enum EffectSound { kSoundGo = 1, kSoundStop = 2, kSoundComplete = 3 };
+
+// The main window: browser, information panel and preview player in one. It owns the
+// controls and wires them to the plain functions beside it.
 class FM1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit FM1(app::Session& session);
+    ~FM1() override;
 
     // The load handler: first settings read, media filter list, start directory, caption.
     void Form_Load();
     // The parts of the second settings read that fill this window's controls.
     void ApplyLoadedSettings();
-    // Makes one file the whole selection and shows it in the caption.
-    void SelectSingleFile(const QString& path);
+
+    // Browser.
+    void ChangeDrive(int index);
+    bool ChangeDirectory(const QString& directory);
+    void FilterChanged(int position);
+    void RefreshFileList();
+    void UpdateSelection(int list);
+    void ClearListSelection(int list);
     void UpdateMainCaption();
-    // The client-area height of the layout in use (291 compact, 442 expanded).
+    void ShowDirectoryTotals();
+    void SelectSingleFile(bool fromCommandLine, const QString& name);
+    void PaintActiveListFrames();
+    // Sounds of the message kinds (16, 32, 48, 64) and the program's own effect sounds.
+    void PlaySound(int kind);
+    static void SetTopMost(QWidget* window, bool onTop);
+    void Flash(QWidget* control, int ticks);
+
+    // Layouts and tabs.
+    void ToggleExpandedLayout();
+    void SelectTab(int page);
+    bool ExpandedLayout() const { return expandedLayout_; }
     int LayoutClientHeight() const { return expandedLayout_ ? 442 : 291; }
     void ApplyLayoutHeight();
 
+    // Where the subsystems that arrive later plug in. ShowFileInfo returns false on failure.
+    std::function<bool(bool fromViewer)> showFileInfo;
+    std::function<void()> closeMedia;
+    std::function<void(int list, int row)> button2Action;
+    std::function<void()> resetSearch;
+    std::function<void()> onHoverTick;
+    std::function<void()> onPositionTick;
+    std::function<int(int code)> fileErrorMessage;
+    std::function<bool()> batchRunActive;
+    std::function<bool()> isInfoShown;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 
+    // Controls, named as the program names them.
+    QComboBox Drive1;
+    QListWidget Dir1;
+    QListView File1;
     QComboBox Combo1; // media filter list
     QComboBox Combo2; // type list of batch files
+    QListWidget lstFoundFiles;
+    QListWidget LstBatch;
+    QFrame FilePan;
+    QFrame Pan1stFF;
+    QFrame Panel3D3;
+    QLabel FileSelected;
+    QLabel DriveSize;
+    QLabel Label1;
+    QPushButton CmdLaunch;
+    QFrame PanPreview; // the 174 x 148 preview area
+    std::array<QFrame, 4> PanTab;
+    std::array<QLabel, 4> PanTablbl;
+    QPushButton CmdSearch;
+    QLabel FileFound;
+    std::array<QLabel, 2> Label2;
+    QLineEdit SearchSpec;
+    std::array<QLabel, 3> ImgAnim;
+    std::map<int, QAction*> mnuO;
+    QAction* mnuExpand = nullptr;
+    QMenu* mnuOptions = nullptr;
     std::array<QTimer, 5> timers;
     QTimer& Timer1 = timers[0];
     QTimer& Timer2 = timers[1];
@@ -42,14 +110,35 @@ public:
     QTimer& Timer4 = timers[3];
     QTimer& Timer5 = timers[4];
 
+    FileListModel& FileModel() { return fileModel_; }
+    int TickCount() const { return ticks_; }
+    int VisibleTab() const;
+    // The pattern of File1, and of the two hidden lists the search uses.
+    QString File1Pattern;
+    QString File2Pattern;
+    QString File3Pattern;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildControls();
+    void BuildMenus();
+    void FillDriveList();
+    void FillDirectoryList();
+    int FileError(int code);
+
     app::Session& session_;
     QWidget* client_;
+    FileListModel fileModel_;
     bool expandedLayout_ = false;
     bool unloaded_ = false;
+    bool updating_ = false;
+    int ticks_ = 0;
+    int animationStep_ = 0;
+    QWidget* flashing_ = nullptr;
+    FlashState flash_;
 };
 
 // "Kestrelvista 95 - " + the shortened directory text + the filter text.

@@ -89,11 +89,6 @@ public:
     }
 };
 
-class DesktopSounds final : public Sounds {
-public:
-    void Beep() override { QApplication::beep(); }
-};
-
 class DesktopScreenMetrics final : public ScreenMetrics {
 public:
     double LogicalDpiX() const override { return Screen() ? Screen()->logicalDotsPerInchX() : 96; }
@@ -123,7 +118,6 @@ private:
 Services MakeDesktopServices(const QString& programHome) {
     Services services;
     services.prompter = std::make_unique<DesktopPrompter>();
-    services.sounds = std::make_unique<DesktopSounds>();
     services.screen = std::make_unique<DesktopScreenMetrics>();
     services.instance = std::make_unique<DesktopInstanceLock>(programHome);
     return services;

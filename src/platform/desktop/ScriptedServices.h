@@ -27,7 +27,13 @@ public:
 class ScriptedSounds final : public Sounds {
 public:
     void Beep() override { ++beeps; }
+    void PlayWave(const QString& path, bool wait) override { played.push_back({path, wait}); }
     int beeps = 0;
+    struct Played {
+        QString path;
+        bool wait;
+    };
+    std::vector<Played> played;
 };
 
 class FixedScreenMetrics final : public ScreenMetrics {

@@ -20,6 +20,9 @@ class Sounds {
 public:
     virtual ~Sounds() = default;
     virtual void Beep() = 0;
+    // Plays a wave file; `wait` returns only when it has finished. A file that does not
+    // exist or does not play is silent.
+    virtual void PlayWave(const QString& path, bool wait) = 0;
 };
 
 // What the screen and the window manager measure.
@@ -54,8 +57,8 @@ struct Services {
     std::unique_ptr<InstanceLock> instance;
 };
 
-// The real desktop: Qt message boxes, the system beep, the primary screen, a per-user local
-// socket named after the program home.
+// The real desktop: Qt message boxes, the primary screen, a per-user local socket named after
+// the program home. The sounds come from the media engine (media::EngineSounds).
 Services MakeDesktopServices(const QString& programHome);
 
 } // namespace kv::platform

@@ -1,0 +1,116 @@
+#include "platform/media/EngineSounds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <clocale>
+#include <mpv/client.h>
+
+namespace kv::media {
+
+namespace {
+
+// A wait for a sound never outlasts this, whatever the file claims.
+constexpr int kLongestWaitMs = 60'000;
+
+mpv_handle* StartEngine(bool headless) {
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* engine = mpv_create();
+    if (!engine) {
+        return nullptr;
+    }
+    mpv_set_option_string(engine, "config", "no");
+    mpv_set_option_string(engine, "terminal", "no");
+    mpv_set_option_string(engine, "vo", "null");
+    mpv_set_option_string(engine, "video", "no");
+    mpv_set_option_string(engine, "ao", headless ? "null" : "pulse,pipewire,alsa,null");
+    mpv_set_option_string(engine, "audio-fallback-to-null", "yes");
+    if (mpv_initialize(engine) < 0) {
+        mpv_terminate_destroy(engine);
+        return nullptr;
+    }
+    return engine;
+}
+
+} // namespace
+
+EngineSounds::EngineSounds(QString baseDir, bool headless)
+    : baseDir_(std::move(baseDir)), headless_(headless) {}
+
+EngineSounds::~EngineSounds() {
+    Stop();
+}
+
+void EngineSounds::Beep() {
+    QApplication::beep();
+}
+
+QString EngineSounds::ResolveSound(const QString& name) const {
+    if (name.isEmpty()) {
+        return QString();
+    }
+    return QDir::isAbsolutePath(name) ? name : QDir(baseDir_).filePath(name);
+}
+
+void EngineSounds::Stop() {
+    if (engine_) {
+        mpv_set_wakeup_callback(engine_, nullptr, nullptr);
+        mpv_terminate_destroy(engine_);
+        engine_ = nullptr;
+    }
+}
+
+void EngineSounds::PlayWave(const QString& path, bool wait) {
+    Stop();
+    const QString file = ResolveSound(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        return;
+    }
+    engine_ = StartEngine(headless_);
+    if (!engine_) {
+        return;
+    }
+    const QByteArray name = QFile::encodeName(file);
+    const char* command[] = {"loadfile", name.constData(), nullptr};
+    if (mpv_command(engine_, command) < 0) {
+        Stop();
+        return;
+    }
+    if (wait) {
+        QElapsedTimer waited;
+        waited.start();
+        while (engine_ && waited.elapsed() < kLongestWaitMs) {
+            const mpv_event* event = mpv_wait_event(engine_, 0.25);
+            if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN) {
+                break;
+            }
+        }
+        Stop();
+        return;
+    }
+    // The engine calls back on its own thread; the events are read on ours.
+    mpv_set_wakeup_callback(
+        engine_,
+        [](void* context) {
+            QMetaObject::invokeMethod(static_cast<EngineSounds*>(context),
+                                      &EngineSounds::DrainEvents, Qt::QueuedConnection);
+        },
+        this);
+}
+
+void EngineSounds::DrainEvents() {
+    while (engine_) {
+        const mpv_event* event = mpv_wait_event(engine_, 0);
+        if (event->event_id == MPV_EVENT_NONE) {
+            return;
+        }
+        if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN) {
+            Stop();
+            return;
+        }
+    }
+}
+
+} // namespace kv::media
