@@ -29,25 +29,25 @@ void WriteAt(int fd, const Bytes& bytes, std::uint64_t offset) {
 }
 
 std::string MakeBigAvi(const TestDir& dir) {
-    AviSpec spec;
-    spec.microSecPerFrame = 41'708;
-    spec.maxBytesPerSec = 800'000;
-    spec.totalFrames = kVideoFrames;
-    AviStreamSpec video = VideoStream("cvid", FourCC("cvid"), 640, 480, 24);
+    AviLayout layout;
+    layout.microSecPerFrame = 41'708;
+    layout.maxBytesPerSec = 800'000;
+    layout.totalFrames = kVideoFrames;
+    AviStreamLayout video = VideoStream("cvid", FourCC("cvid"), 640, 480, 24);
     video.scale = 1001;
     video.rate = 24'000;
     video.length = kVideoFrames;
     video.name = "Video";
-    AviStreamSpec audio = AudioStream(WaveFormatOf(1, 2, 44100, 16), 0);
+    AviStreamLayout audio = AudioStream(WaveFormatOf(1, 2, 44100, 16), 0);
     audio.length = kAudioChunks * 1470;
     audio.name = "Audio";
-    spec.streams = {video, audio};
+    layout.streams = {video, audio};
 
     RiffWriter head;
     const std::size_t riff = head.Begin("RIFF", "AVI ");
     const std::size_t hdrl = head.Begin("LIST", "hdrl");
-    WriteMainHeader(head, spec);
-    for (const auto& s : spec.streams) {
+    WriteMainHeader(head, layout);
+    for (const auto& s : layout.streams) {
         WriteStreamList(head, s);
     }
     head.End(hdrl);

@@ -11,7 +11,7 @@ namespace {
 using namespace kv::test;
 
 std::string MakeBigMidi(const TestDir& dir) {
-    std::vector<MidiEventSpec> tempo;
+    std::vector<MidiEvent> tempo;
     for (int i = 0; i < 10'000; ++i) {
         tempo.push_back(
             Tempo(i == 0 ? 0 : 480, 400'000 + static_cast<std::uint32_t>(i % 50) * 4000));

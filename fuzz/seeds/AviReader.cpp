@@ -23,17 +23,17 @@ int main(int argc, char** argv) {
     }
     const std::string directory = argv[1];
 
-    AviSpec movie;
-    AviStreamSpec video = VideoStream("cvid", FourCC("cvid"), 160, 120, 24);
+    AviLayout movie;
+    AviStreamLayout video = VideoStream("cvid", FourCC("cvid"), 160, 120, 24);
     video.name = "Video";
-    AviStreamSpec sound = AudioStream(WaveFormatOf(2, 1, 22050, 4, 256, 11155), 40);
+    AviStreamLayout sound = AudioStream(WaveFormatOf(2, 1, 22050, 4, 256, 11155), 40);
     sound.name = "Sound";
     movie.streams = {video, sound};
     movie.index = VideoIndex(12, 4);
     movie.index.push_back({1, "wb", 0x10, 256});
     Write(directory, "video-audio.avi", BuildAvi(movie));
 
-    AviSpec three = movie;
+    AviLayout three = movie;
     three.streams.push_back(AudioStream(WaveFormatOf(1, 2, 44100, 16), 100));
     three.streams[0] = VideoStream("mrle", 1, 64, -48, 8);
     three.legacyIndex = false;

@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string directory = argv[1];
-    const std::vector<MidiEventSpec> tempo = {Tempo(0, 600'000), Tempo(96, 400'000),
-                                              EndOfTrack(96)};
-    const std::vector<MidiEventSpec> notes = {
+    const std::vector<MidiEvent> tempo = {Tempo(0, 600'000), Tempo(96, 400'000), EndOfTrack(96)};
+    const std::vector<MidiEvent> notes = {
         NoteOn(0, 0, 60, 100),      Running(48, 64, 100), Running(48, 60, 0), Meta(0, 0x03, {'a'}),
         Sysex(10, {1, 2, 3, 0xF7}), Running(10, 64, 0),   {5, {0xC1, 4}},     EndOfTrack(20)};
     Write(directory, "format0.mid", BuildSmf(0, 96, {notes}));

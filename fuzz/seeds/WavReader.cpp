@@ -14,11 +14,11 @@ void Write(const std::string& directory, const std::string& name, const Bytes& b
               static_cast<std::streamsize>(bytes.size()));
 }
 
-WavSpec Spec(WaveFormatSpec format, std::uint32_t dataBytes) {
-    WavSpec spec;
-    spec.format = std::move(format);
-    spec.dataBytes = dataBytes;
-    return spec;
+WavLayout Layout(WaveFormatFields format, std::uint32_t dataBytes) {
+    WavLayout layout;
+    layout.format = std::move(format);
+    layout.dataBytes = dataBytes;
+    return layout;
 }
 
 } // namespace
@@ -29,24 +29,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string directory = argv[1];
-    Write(directory, "pcm8.wav", BuildWav(Spec(WaveFormatOf(1, 1, 11025, 8), 64)));
+    Write(directory, "pcm8.wav", BuildWav(Layout(WaveFormatOf(1, 1, 11025, 8), 64)));
 
-    WaveFormatSpec adpcm = WaveFormatOf(2, 1, 22050, 4, 256, 11155);
+    WaveFormatFields adpcm = WaveFormatOf(2, 1, 22050, 4, 256, 11155);
     adpcm.extraSize = 32;
     adpcm.extra = Bytes(32, 0);
     adpcm.extra[0] = 0xF4;
     adpcm.extra[1] = 0x01;
-    WavSpec compressed = Spec(adpcm, 256);
+    WavLayout compressed = Layout(adpcm, 256);
     compressed.factSamples = 500;
     compressed.oddChunkFirst = true;
     Write(directory, "adpcm-fact.wav", BuildWav(compressed));
 
-    WavSpec dataFirst = Spec(WaveFormatOf(1, 2, 44100, 16), 32);
+    WavLayout dataFirst = Layout(WaveFormatOf(1, 2, 44100, 16), 32);
     dataFirst.dataBeforeFormat = true;
     dataFirst.formatChunkSize = 14;
     Write(directory, "data-first.wav", BuildWav(dataFirst));
 
-    WavSpec cut = Spec(WaveFormatOf(6, 1, 8000, 8), 40);
+    WavLayout cut = Layout(WaveFormatOf(6, 1, 8000, 8), 40);
     cut.declaredDataBytes = 8000;
     Write(directory, "truncated.wav", BuildWav(cut));
     return 0;

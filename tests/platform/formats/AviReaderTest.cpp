@@ -10,8 +10,8 @@ namespace {
 
 using test::AudioStream;
 using test::AviIndexEntry;
-using test::AviSpec;
-using test::AviStreamSpec;
+using test::AviLayout;
+using test::AviStreamLayout;
 using test::BuildAvi;
 using test::Bytes;
 using test::FourCC;
@@ -25,25 +25,25 @@ AviReadResult Read(const Bytes& bytes) {
     return OpenAviFile(MemorySource(bytes));
 }
 
-AviSpec MovieWithSound() {
-    AviSpec spec;
-    spec.microSecPerFrame = 66'667;
-    spec.maxBytesPerSec = 150'000;
-    spec.totalFrames = 30;
-    AviStreamSpec video = VideoStream("cvid", FourCC("cvid"));
+AviLayout MovieWithSound() {
+    AviLayout layout;
+    layout.microSecPerFrame = 66'667;
+    layout.maxBytesPerSec = 150'000;
+    layout.totalFrames = 30;
+    AviStreamLayout video = VideoStream("cvid", FourCC("cvid"));
     video.quality = 7500;
     video.name = "Clip Video";
-    AviStreamSpec audio = AudioStream(WaveFormatOf(1, 2, 22050, 16), 44100);
+    AviStreamLayout audio = AudioStream(WaveFormatOf(1, 2, 22050, 16), 44100);
     audio.name = "Clip Audio";
     audio.start = 3;
-    spec.streams = {video, audio};
+    layout.streams = {video, audio};
     for (int i = 0; i < 30; ++i) {
-        spec.index.push_back({0, "dc", i % 10 == 0 ? 0x10u : 0u, 8});
+        layout.index.push_back({0, "dc", i % 10 == 0 ? 0x10u : 0u, 8});
         if (i % 15 == 0) {
-            spec.index.push_back({1, "wb", 0x10, 88200});
+            layout.index.push_back({1, "wb", 0x10, 88200});
         }
     }
-    return spec;
+    return layout;
 }
 
 TEST(AviReader, FileInfoComesFromTheMainHeader) {
@@ -64,13 +64,13 @@ TEST(AviReader, FileInfoComesFromTheMainHeader) {
 }
 
 TEST(AviReader, FileInfoFallsBackToTheStreamsWhereTheMainHeaderIsEmpty) {
-    AviSpec spec = MovieWithSound();
-    spec.maxBytesPerSec = 0;
-    spec.totalFrames = 0;
-    spec.width = 0;
-    spec.height = 0;
-    spec.streams[0].suggestedBufferSize = 10'000;
-    auto result = Read(BuildAvi(spec));
+    AviLayout layout = MovieWithSound();
+    layout.maxBytesPerSec = 0;
+    layout.totalFrames = 0;
+    layout.width = 0;
+    layout.height = 0;
+    layout.streams[0].suggestedBufferSize = 10'000;
+    auto result = Read(BuildAvi(layout));
     ASSERT_TRUE(result.ok());
     // Video: 10,000-byte buffers at 15 a second; audio: 4-byte samples at 88,200 bytes/s.
     EXPECT_EQ(result.file.info.maxBytesPerSec, 150'000u + 88'200u);
@@ -81,10 +81,10 @@ TEST(AviReader, FileInfoFallsBackToTheStreamsWhereTheMainHeaderIsEmpty) {
     EXPECT_EQ(result.file.info.height, 240u);
 
     // No frame time at all: the first video stream gives the time base.
-    spec.microSecPerFrame = 0;
-    spec.streams[0].scale = 2;
-    spec.streams[0].rate = 25;
-    result = Read(BuildAvi(spec));
+    layout.microSecPerFrame = 0;
+    layout.streams[0].scale = 2;
+    layout.streams[0].rate = 25;
+    result = Read(BuildAvi(layout));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.file.info.scale, 2u);
     EXPECT_EQ(result.file.info.rate, 25u);
@@ -92,15 +92,15 @@ TEST(AviReader, FileInfoFallsBackToTheStreamsWhereTheMainHeaderIsEmpty) {
 }
 
 TEST(AviReader, StreamHeadersAndNamesAreReadInFileOrder) {
-    AviSpec spec = MovieWithSound();
-    AviStreamSpec third = AudioStream(WaveFormatOf(2, 1, 22050, 4, 256, 11155), 100);
+    AviLayout layout = MovieWithSound();
+    AviStreamLayout third = AudioStream(WaveFormatOf(2, 1, 22050, 4, 256, 11155), 100);
     third.name = std::string(80, 'n');
-    AviStreamSpec text;
+    AviStreamLayout text;
     text.type = "txts";
     text.handler = "abcd";
-    spec.streams.push_back(third);
-    spec.streams.push_back(text);
-    const auto result = Read(BuildAvi(spec));
+    layout.streams.push_back(third);
+    layout.streams.push_back(text);
+    const auto result = Read(BuildAvi(layout));
     ASSERT_TRUE(result.ok());
     const auto& streams = result.file.streams;
     ASSERT_EQ(streams.size(), 4u);
@@ -126,11 +126,11 @@ TEST(AviReader, StreamHeadersAndNamesAreReadInFileOrder) {
 }
 
 TEST(AviReader, FormatsAreTheBitmapHeaderAndTheWaveFormat) {
-    AviSpec spec = MovieWithSound();
-    spec.streams[0] = VideoStream("mrle", 1, 160, -120, 8);
-    spec.streams[1] = AudioStream(WaveFormatOf(17, 1, 22050, 4, 256, 11100), 1000);
-    spec.streams[1].format.resize(16); // a record without its extra size
-    const auto result = Read(BuildAvi(spec));
+    AviLayout layout = MovieWithSound();
+    layout.streams[0] = VideoStream("mrle", 1, 160, -120, 8);
+    layout.streams[1] = AudioStream(WaveFormatOf(17, 1, 22050, 4, 256, 11100), 1000);
+    layout.streams[1].format.resize(16); // a record without its extra size
+    const auto result = Read(BuildAvi(layout));
     ASSERT_TRUE(result.ok());
     const BitmapInfoHeader& video = result.file.streams[0].video;
     EXPECT_EQ(video.size, 40u);
@@ -180,9 +180,9 @@ TEST(AviReader, KeyFramesComeFromTheIndex) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AviSpec spec = MovieWithSound();
-        spec.index = c.index;
-        const auto result = Read(BuildAvi(spec));
+        AviLayout layout = MovieWithSound();
+        layout.index = c.index;
+        const auto result = Read(BuildAvi(layout));
         ASSERT_TRUE(result.ok());
         const AviStream& video = result.file.streams[0];
         EXPECT_EQ(video.indexKind, AviIndexKind::Legacy);
@@ -204,9 +204,9 @@ TEST(AviReader, IndexCountsFixedSizeSamplesAndTheStreamStart) {
 }
 
 TEST(AviReader, WithoutAnIndexEveryFrameIsAKeyFrame) {
-    AviSpec spec = MovieWithSound();
-    spec.legacyIndex = false;
-    const auto result = Read(BuildAvi(spec));
+    AviLayout layout = MovieWithSound();
+    layout.legacyIndex = false;
+    const auto result = Read(BuildAvi(layout));
     ASSERT_TRUE(result.ok());
     const AviStream& video = result.file.streams[0];
     EXPECT_EQ(video.indexKind, AviIndexKind::None);
@@ -217,11 +217,11 @@ TEST(AviReader, WithoutAnIndexEveryFrameIsAKeyFrame) {
 }
 
 TEST(AviReader, SampleTimesUseTheStreamRate) {
-    AviSpec spec = MovieWithSound();
-    AviStreamSpec stalled = VideoStream("cvid", FourCC("cvid"));
+    AviLayout layout = MovieWithSound();
+    AviStreamLayout stalled = VideoStream("cvid", FourCC("cvid"));
     stalled.rate = 0;
-    spec.streams.push_back(stalled);
-    const auto result = Read(BuildAvi(spec));
+    layout.streams.push_back(stalled);
+    const auto result = Read(BuildAvi(layout));
     ASSERT_TRUE(result.ok());
     const auto& streams = result.file.streams;
     EXPECT_EQ(streams[0].SampleToTime(30), 2000);
@@ -312,7 +312,7 @@ TEST(AviReader, UnfinishedRecordingWithoutARiffSizeIsRead) {
 }
 
 TEST(AviReader, FilesItCannotReadSayWhy) {
-    AviSpec noStreams = MovieWithSound();
+    AviLayout noStreams = MovieWithSound();
     Bytes wave = test::BuildWav({});
     Bytes noHeaderList = BuildAvi(noStreams);
     noHeaderList[12 + 8] = 'x'; // 'hdrl' becomes 'xdrl'

@@ -12,13 +12,13 @@ using test::BuildRmi;
 using test::BuildSmf;
 using test::Bytes;
 using test::EndOfTrack;
-using test::MidiEventSpec;
+using test::MidiEvent;
 using test::NoteOff;
 using test::NoteOn;
 using test::Running;
 using test::Tempo;
 
-using Track = std::vector<MidiEventSpec>;
+using Track = std::vector<MidiEvent>;
 
 MidiReadResult Read(const Bytes& bytes) {
     return ReadMidiFile(MemorySource(bytes));
