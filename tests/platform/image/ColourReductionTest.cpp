@@ -326,6 +326,28 @@ TEST(Bayer16, LeavesColoursOfThePaletteAloneAndMixesBetweenThem) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), Rgb{0, 0, 0}), 64 - darkRed);
 }
 
+TEST(Bayer16, EveryBlockShowsTheColourOnAverageInARepeatingPattern) {
+    const Rgb colours[] = {{100, 150, 200}, {30, 60, 90},  {220, 40, 170},
+                           {160, 160, 160}, {250, 5, 250}, {64, 200, 10}};
+    for (const Rgb colour : colours) {
+        const Pixmap out = ReduceColours(Uniform(16, 16, colour), ColourReduction::Colours16,
+                                         {DitherMethod::Bayer});
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const Rgb c = out.Colour(x, y);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ASSERT_EQ(out.Index(x + 8, y + 8), out.Index(x, y));
+            }
+        }
+        EXPECT_NEAR(r / 64, colour.r, 4.0) << int{colour.r} << "," << int{colour.g};
+        EXPECT_NEAR(g / 64, colour.g, 4.0) << int{colour.r} << "," << int{colour.g};
+        EXPECT_NEAR(b / 64, colour.b, 4.0) << int{colour.r} << "," << int{colour.g};
+    }
+}
+
 TEST(Greyscale, IndexIsTheLuminance) {
     const std::pair<Rgb, int> cases[] = {
         {{0, 0, 0}, 0},     {{255, 255, 255}, 255}, {{90, 90, 90}, 90},  {{255, 0, 0}, 76},

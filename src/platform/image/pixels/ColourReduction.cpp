@@ -235,6 +235,83 @@ template <class K, class Q> void Diffuse(const Pixmap& in, Pixmap& out, Q& q, bo
     }
 }
 
+// Ordered dithering for a few far-apart colours, where one threshold offset cannot fit every
+// gap: each colour gets a plan of 64 entries whose mean is the colour (picked one after another,
+// each making up for what the earlier ones missed), sorted dark to light; the matrix then
+// picks the plan's entry at each pixel, so lighter thresholds show the lighter entries.
+class MixingPlans {
+public:
+    explicit MixingPlans(PaletteColours& q) : q_(q), planOf_(std::size_t{1} << 18, 0) {
+        for (std::size_t i = 0; i * 3 < q.entries.size(); ++i) {
+            const int* e = &q.entries[3 * i];
+            luminance_.push_back(19595 * e[0] + 38470 * e[1] + 7471 * e[2]);
+        }
+    }
+
+    // The plan for the nearest of 64 x 64 x 64 evenly spread colours, black and white and the
+    // pure colours among them, to (r, g, b).
+    const std::uint8_t* Plan(int r, int g, int b) {
+        const int cr = Step(r);
+        const int cg = Step(g);
+        const int cb = Step(b);
+        const auto cell = static_cast<std::size_t>((cr << 12) | (cg << 6) | cb);
+        if (planOf_[cell] == 0) {
+            planOf_[cell] = Build(cr * kTop / 63, cg * kTop / 63, cb * kTop / 63);
+        }
+        return plans_[planOf_[cell] - 1].data();
+    }
+
+private:
+    static int Step(int channel) { return (channel * 63 + 127) / 255; }
+
+    std::uint32_t Build(int r, int g, int b) {
+        std::array<std::uint8_t, 64> plan{};
+        const int goal[3] = {r, g, b};
+        int missed[3] = {0, 0, 0};
+        for (std::uint8_t& pick : plan) {
+            int attempt[3];
+            for (int c = 0; c < 3; ++c) {
+                attempt[c] = goal[c] + missed[c];
+            }
+            int shown[3];
+            pick = q_.Quantise(attempt, shown);
+            for (int c = 0; c < 3; ++c) {
+                missed[c] = std::clamp(missed[c] + goal[c] - shown[c], -kSlack, kSlack);
+            }
+        }
+        std::stable_sort(plan.begin(), plan.end(), [this](std::uint8_t a, std::uint8_t b) {
+            return luminance_[a] < luminance_[b];
+        });
+        plans_.push_back(plan);
+        return static_cast<std::uint32_t>(plans_.size());
+    }
+
+    PaletteColours& q_;
+    std::vector<int> luminance_;
+    // Per cell of the 64 x 64 x 64 grid: 0 until built, else the plan's number + 1.
+    std::vector<std::uint32_t> planOf_;
+    std::vector<std::array<std::uint8_t, 64>> plans_;
+};
+
+void OrderedByPlans(const Pixmap& in, Pixmap& out, PaletteColours& q) {
+    MixingPlans plans(q);
+    const std::vector<Rgb>& palette = out.Palette();
+    for (int y = 0; y < in.Height(); ++y) {
+        std::uint8_t* row = out.MutableRow(y).data();
+        const auto& thresholds = kBayer[static_cast<std::size_t>(y & 7)];
+        for (int x = 0; x < in.Width(); ++x) {
+            const Rgb c = in.Colour(x, y);
+            // A colour of the palette itself stays as it is.
+            const std::uint8_t nearest = q.matcher.Nearest(c.r, c.g, c.b);
+            if (palette[nearest] == c) {
+                row[x] = nearest;
+                continue;
+            }
+            row[x] = plans.Plan(c.r, c.g, c.b)[thresholds[static_cast<std::size_t>(x & 7)]];
+        }
+    }
+}
+
 template <class Q>
 void Render(const Pixmap& in, Pixmap& out, Q& q, DitherOptions dither, int spread) {
     switch (dither.method) {
@@ -291,11 +368,18 @@ Pixmap Blank(const Pixmap& like, int bits, std::vector<Rgb> palette) {
     return *Pixmap::Create(like.Width(), like.Height(), bits, std::move(palette));
 }
 
+// Palettes this small are dithered in order by mixing plans.
+constexpr std::size_t kFewColours = 16;
+
 Pixmap ToPalette(const Pixmap& pixmap, std::span<const Rgb> palette, DitherOptions dither, int bits,
                  int spread) {
     Pixmap out = Blank(pixmap, bits, std::vector<Rgb>(palette.begin(), palette.end()));
     PaletteColours q(palette);
-    Render(pixmap, out, q, dither, spread);
+    if (dither.method == DitherMethod::Bayer && palette.size() <= kFewColours) {
+        OrderedByPlans(pixmap, out, q);
+    } else {
+        Render(pixmap, out, q, dither, spread);
+    }
     return out;
 }
 
