@@ -35,10 +35,10 @@ std::uint8_t Luminance(Rgb colour);
 
 // `pixmap` shown with `palette` (1 to 256 entries): each pixel takes the nearest entry (none),
 // an 8 x 8 ordered threshold (Bayer) or error diffusion (Burkes, Floyd-Steinberg). Bayer offsets
-// the colour by the threshold for large palettes and greys; with 16 entries or fewer, which lie
-// too far apart for one offset, the threshold picks from a mix of entries that averages to the
-// colour. Colours of the palette itself stay as they are. The depth is the smallest of 1, 2, 4
-// and 8 bits that holds the palette.
+// the colour by the threshold for large palettes; with 16 entries or fewer, which lie too far
+// apart for one offset, the threshold picks from a mix of entries that averages to the colour,
+// and colours of the palette itself stay as they are. The depth is the smallest of 1, 2, 4 and
+// 8 bits that holds the palette.
 PixmapResult ReduceToPalette(const Pixmap& pixmap, std::span<const Rgb> palette,
                              DitherOptions dither);
 
