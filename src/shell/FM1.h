@@ -77,7 +77,12 @@ public:
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 
-    // Controls, named as the program names them.
+    // Controls, named as the program names them. Containers come first: members are destroyed
+    // in reverse order, so every control goes before the frame that holds it.
+    std::array<QFrame, 4> PanTab;
+    QFrame FilePan;
+    QFrame Pan1stFF;
+    QFrame Panel3D3;
     QComboBox Drive1;
     QListWidget Dir1;
     QListView File1;
@@ -85,15 +90,11 @@ public:
     QComboBox Combo2; // type list of batch files
     QListWidget lstFoundFiles;
     QListWidget LstBatch;
-    QFrame FilePan;
-    QFrame Pan1stFF;
-    QFrame Panel3D3;
     QLabel FileSelected;
     QLabel DriveSize;
     QLabel Label1;
     QPushButton CmdLaunch;
     QFrame PanPreview; // the 174 x 148 preview area
-    std::array<QFrame, 4> PanTab;
     std::array<QLabel, 4> PanTablbl;
     QPushButton CmdSearch;
     QLabel FileFound;
