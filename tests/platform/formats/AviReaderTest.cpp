@@ -347,6 +347,34 @@ TEST(AviReader, FilesItCannotReadSayWhy) {
     }
 }
 
+TEST(KeyFrameList, LookupsFindTheNearestKeyInEachDirection) {
+    KeyFrameList list;
+    list.Add(0, 1);
+    list.Add(10, 1);
+    list.Add(11, 4); // joins the run at 10: 10..14
+    list.Add(12, 2); // already listed: ignored
+    list.Add(40, 1);
+    EXPECT_EQ(list.KeyCount(), 7);
+    const struct {
+        std::int64_t position;
+        std::int64_t next;
+        std::int64_t previous;
+    } cases[] = {
+        {-3, 0, -1},  {0, 0, 0},    {1, 10, 0},   {12, 12, 12},
+        {14, 14, 14}, {15, 40, 14}, {40, 40, 40}, {41, -1, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(list.NextAtOrAfter(c.position), c.next);
+        EXPECT_EQ(list.PreviousAtOrBefore(c.position), c.previous);
+        EXPECT_EQ(list.IsKey(c.position), c.next == c.position);
+    }
+    const KeyFrameList none;
+    EXPECT_EQ(none.NextAtOrAfter(0), -1);
+    EXPECT_EQ(none.PreviousAtOrBefore(100), -1);
+    EXPECT_EQ(KeyFrameList::All(5, 0).KeyCount(), 0);
+}
+
 TEST(AviReader, ReadsFromAPath) {
     test::TestDir dir;
     const auto path = dir.Write("movie.avi", BuildAvi(MovieWithSound()));
