@@ -6,6 +6,8 @@
 #include "platform/image/MagickCodec.h"
 #include "platform/image/QtPixmaps.h"
 #include "platform/image/TiffCodec.h"
+#include "platform/image/pixels/Geometry.h"
+#include "platform/image/pixels/PaletteQuantiser.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,6 +18,8 @@
 
 namespace kv::image {
 namespace {
+
+constexpr int kMetafileDpi = 72;
 
 ImageError Fail(ImageErrorCode code, const std::string& text) {
     return ImageError{code, "ImageMan " + text};
@@ -110,6 +114,26 @@ ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, 
     std::optional<Pixmap> pixmap = PixmapFromQImage(image, IndexedDepthFor(header.bitsPerPixel));
     if (!pixmap) {
         return Failed(ImageErrorCode::TooLarge, "Image too large");
+    }
+    if (!pixmap->IsIndexed() && header.bitsPerPixel > 0 && header.bitsPerPixel <= 8) {
+        // A palette picture that the decoder handed over as colour (icons): index it again.
+        if (auto colours = DistinctColours(*pixmap, 1 << header.bitsPerPixel)) {
+            std::vector<std::uint8_t> indices(static_cast<std::size_t>(pixmap->Width()) *
+                                              pixmap->Height());
+            for (int y = 0; y < pixmap->Height(); ++y) {
+                for (int x = 0; x < pixmap->Width(); ++x) {
+                    const Rgb c = pixmap->Colour(x, y);
+                    const auto found = std::find(colours->begin(), colours->end(), c);
+                    indices[static_cast<std::size_t>(y) * pixmap->Width() + x] =
+                        static_cast<std::uint8_t>(found - colours->begin());
+                }
+            }
+            if (auto indexed = FromIndexed8(pixmap->Width(), pixmap->Height(), indices.data(),
+                                            static_cast<std::size_t>(pixmap->Width()), *colours,
+                                            IndexedDepthFor(header.bitsPerPixel))) {
+                pixmap = std::move(indexed);
+            }
+        }
     }
     ImageLoadResult result;
     result.image.pixmap = std::move(*pixmap);
@@ -319,7 +343,15 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
-        result = FromMagick(bytes, "DCX", kind, page - 1, request);
+        // Each page is a PCX of its own: only its bytes go to the decoder.
+        std::size_t end = bytes.size();
+        if (static_cast<std::size_t>(page) < offsets->size()) {
+            const std::uint32_t next = (*offsets)[static_cast<std::size_t>(page)];
+            if (next > at && next < end) {
+                end = next;
+            }
+        }
+        result = FromMagick(bytes.subspan(at, end - at), "PCX", kind, 0, request);
         if (result.Ok()) {
             TakeHeader(result, *header, true);
             result.image.facts.pages = pages;
@@ -335,6 +367,10 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         result = FromMagick(bytes, "TGA", kind, 0, request);
         if (result.Ok()) {
             TakeHeader(result, *header, false);
+            // The decoder honours the top/bottom origin but not right to left.
+            if ((bytes[17] & 0x10) != 0) {
+                result.image.pixmap = Mirror(result.image.pixmap, MirrorAxis::Horizontal);
+            }
         }
         return result;
     case ImageKind::Gif:
@@ -344,7 +380,12 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         }
         return FromMagick(bytes, "GIF", kind, 0, request);
     case ImageKind::Wmf:
-        return FromMagick(bytes, "WMF", kind, 0, request);
+        result = FromMagick(bytes, "WMF", kind, 0, request);
+        if (result.Ok() && result.image.facts.xDpi == 0) {
+            // A metafile has no pixels of its own: they are made at the rendering density.
+            result.image.facts.xDpi = result.image.facts.yDpi = kMetafileDpi;
+        }
+        return result;
     case ImageKind::Wpg:
         return FromMagick(bytes, "WPG", kind, 0, request);
     case ImageKind::Pict:
