@@ -2,6 +2,7 @@
 
 #include "platform/formats/exe/IconReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,8 @@ namespace {
 void QueryAll(const kv::formats::VersionBlock& block) {
     (void)kv::formats::QueryFixedFileInfo(block);
     auto pairs = kv::formats::QueryTranslations(block);
+    // The panel reads strings of one chosen pair; a few pairs cover that.
+    pairs.resize(std::min<std::size_t>(pairs.size(), 4));
     pairs.push_back({0x0409, 0x04E4});
     for (const auto& pair : pairs) {
         for (const char* name : {"CompanyName", "FileDescription", "LegalCopyright"}) {
