@@ -297,6 +297,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DiffusionCase{"BurkesOneWay", {DitherMethod::Burkes, false}}),
     [](const testing::TestParamInfo<DiffusionCase>& info) { return info.param.name; });
 
+TEST(ErrorDiffusionKernels, EachSpreadsItsOwnWeights) {
+    // One row of grey 100: only the taps to the right stay in the picture. Worked by hand:
+    // Floyd-Steinberg passes 7/16 of the error on and lights the second pixel; Burkes passes
+    // 8/32 and 4/32 over two pixels and lights the third.
+    const Pixmap row = GreyRows(4, {100});
+    const Pixmap floyd =
+        ReduceColours(row, ColourReduction::BlackWhite, {DitherMethod::FloydSteinberg, false});
+    const Pixmap burkes =
+        ReduceColours(row, ColourReduction::BlackWhite, {DitherMethod::Burkes, false});
+    const std::vector<std::uint8_t> floydWhite = {0, 1, 0, 0};
+    const std::vector<std::uint8_t> burkesWhite = {0, 0, 1, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(floyd.Row(0).begin(), floyd.Row(0).end()), floydWhite);
+    EXPECT_EQ(std::vector<std::uint8_t>(burkes.Row(0).begin(), burkes.Row(0).end()), burkesWhite);
+    // And the rows below: 3 x 2 of the same grey under Floyd-Steinberg.
+    const Pixmap block = ReduceColours(GreyRows(3, {100, 100}), ColourReduction::BlackWhite,
+                                       {DitherMethod::FloydSteinberg, false});
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(std::vector<std::uint8_t>(block.Row(y).begin(), block.Row(y).end()),
+                  (std::vector<std::uint8_t>{0, 1, 0}))
+            << "row " << y;
+    }
+}
+
 TEST(ErrorDiffusionScan, SerpentineAndOneWayDifferButBothMix) {
     const Pixmap source = GreyRows(64, std::vector<int>(16, 77));
     const Pixmap oneWay =
