@@ -80,7 +80,11 @@ DiskState DiskStateOf(const QString& path, const std::vector<fs::Volume>& volume
 }
 
 DiskState DiskStateOf(const QString& path) {
-    return DiskStateOf(path, fs::ListVolumes());
+    // Only the mount table and the removable flags are needed; asking every mount for its
+    // space could wait on a network mount that has gone away.
+    fs::VolumeSources sources;
+    sources.querySpace = false;
+    return DiskStateOf(path, fs::ListVolumes(sources));
 }
 
 bool DiskWriteRefused(const DiskState& state) {

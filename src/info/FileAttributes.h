@@ -28,11 +28,11 @@ unsigned BitsFromFlags(const AttributeFlags& flags);
 // The name of a protected combination of bits: 1 "Read-Only", 2 "Hidden", 3 "Hidden and
 // Read-Only", 4 "System", 5 "Read-Only and System", 6 "Hidden and System", 7 "Read-Only,
 // Hidden, and System". Above 7 the archive bit is taken away first. Anything else (archive
-// alone, nothing, a directory) has no name: the file is not protected.
+// alone, nothing, the directory bit alone) has no name: the file is not protected.
 QString AttributeCombinationName(int bits);
 
 // Which files the next ApplyFileAttributes writes.
-enum AttrTargetMode : int {
+enum AttrTarget : int {
     kTargetSelection = 0,    // every entry of the selection
     kTargetCurrentFile = -1, // CurrentFullPath
     kTargetPath = 2,         // AttrTargetPath
@@ -47,7 +47,8 @@ enum AttrCheckMode : int {
 };
 
 // What the attribute check and the apply step read and change, set up by the main window.
-// The values are its shared state; the hooks are its own operations.
+// The values are its shared state; the hooks are its own operations. The prompter and the
+// sound player must be set; a hook left empty does nothing.
 struct AttributeContext {
     // The selection: full names in list order, and the list they came from (1 the file
     // list, otherwise the search results or the batch list).
