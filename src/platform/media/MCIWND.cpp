@@ -1,0 +1,432 @@
+#include "platform/media/MCIWND.h"
+
+#include "platform/media/OutputDevices.h"
+
+#include <algorithm>
+
+namespace kv::media {
+
+namespace {
+
+QString ProductName(MciDeviceType type) {
+    switch (type) {
+    case MciDeviceType::WaveAudio:
+        return QStringLiteral("Wave audio device");
+    case MciDeviceType::Sequencer:
+        return QStringLiteral("MIDI sequencer");
+    case MciDeviceType::DigitalVideo:
+        return QStringLiteral("Digital video device");
+    }
+    return QString();
+}
+
+// The words after `from`, joined as the status and info items are written.
+QString ItemOf(const QStringList& words, qsizetype from = 1) {
+    return words.mid(from).join(u' ');
+}
+
+} // namespace
+
+MCIWND::MCIWND(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("AVIplyr"));
+}
+
+MCIWND::~MCIWND() = default;
+
+void MCIWND::SetFileName(const QString& path) {
+    fileName_ = path;
+    if (!openPending_ || path.isEmpty()) {
+        return;
+    }
+    openPending_ = false;
+    if (media_ && openPath_ == path) {
+        Succeed();
+        return;
+    }
+    OpenFile(path);
+}
+
+void MCIWND::SetCommand(const QString& command) {
+    command_ = command;
+    Execute(command);
+}
+
+void MCIWND::Execute(const QString& command) {
+    reply_.clear();
+    const QStringList words = MciWords(command);
+    if (words.isEmpty()) {
+        Fail(mcierr::kMissingCommandString);
+        return;
+    }
+    const QString& verb = words.front();
+    if (verb == u"open") {
+        ExecuteOpen(words);
+    } else if (verb == u"close") {
+        if (words.size() > 1) {
+            Fail(mcierr::kUnrecognizedKeyword);
+        } else if (!media_) {
+            openPending_ = false;
+            Fail(mcierr::kInvalidDeviceId);
+        } else {
+            CloseDevice();
+            Succeed();
+        }
+    } else if (verb == u"set") {
+        ExecuteSet(words);
+    } else if (verb == u"status") {
+        ExecuteStatus(words);
+    } else if (verb == u"info") {
+        ExecuteInfo(words);
+    } else if (verb == u"play" || verb == u"pause" || verb == u"resume" || verb == u"stop" ||
+               verb == u"seek" || verb == u"setaudio") {
+        ExecutePlayback(words);
+    } else {
+        Fail(mcierr::kUnrecognizedCommand);
+    }
+}
+
+void MCIWND::ExecuteOpen(const QStringList& words) {
+    if (words.size() > 1) {
+        Fail(mcierr::kUnrecognizedKeyword);
+        return;
+    }
+    // The callers send "Open" before they name the file: the next name assigned is opened.
+    openPending_ = true;
+    if (fileName_.isEmpty() || (media_ && openPath_ == fileName_)) {
+        Succeed();
+        return;
+    }
+    OpenFile(fileName_);
+}
+
+void MCIWND::OpenFile(const QString& path) {
+    CloseDevice();
+    MciMedia::OpenResult opened = MciMedia::Open(path);
+    if (!opened.media) {
+        Fail(opened.error, QString::fromStdString(opened.reason));
+        return;
+    }
+    media_ = std::move(opened.media);
+    openPath_ = path;
+    timeFormat_ = MciTimeFormat::Milliseconds;
+    position_ = media_->Start(NativeFormat());
+    Succeed();
+    SetMode(MciMode::Stopped);
+}
+
+void MCIWND::CloseDevice() {
+    engine_.reset();
+    media_.reset();
+    openPath_.clear();
+    position_ = 0;
+    timeFormat_ = MciTimeFormat::Milliseconds;
+    SetMode(MciMode::NotReady);
+}
+
+void MCIWND::ExecuteSet(const QStringList& words) {
+    if (!media_) {
+        Fail(mcierr::kInvalidDeviceId);
+        return;
+    }
+    if (words.size() < 3 || words[1] != u"time" || words[2] != u"format") {
+        Fail(words.size() < 2 ? mcierr::kMissingParameter : mcierr::kUnrecognizedKeyword);
+        return;
+    }
+    if (words.size() != 4) {
+        Fail(words.size() < 4 ? mcierr::kMissingParameter : mcierr::kUnrecognizedKeyword);
+        return;
+    }
+    const std::optional<MciTimeFormat> format = ParseMciTimeFormat(words[3]);
+    if (!format || !media_->Uses(*format)) {
+        Fail(mcierr::kBadTimeFormat);
+        return;
+    }
+    timeFormat_ = *format;
+    Succeed();
+}
+
+void MCIWND::ExecuteStatus(const QStringList& words) {
+    if (!media_) {
+        Fail(mcierr::kInvalidDeviceId);
+        return;
+    }
+    const QString item = ItemOf(words);
+    if (item.isEmpty()) {
+        Fail(mcierr::kMissingParameter);
+    } else if (item == u"length") {
+        Succeed(QString::number(Length()));
+    } else if (item == u"position") {
+        Succeed(QString::number(Position()));
+    } else if (item == u"start position" || item == u"start") {
+        Succeed(QString::number(Start()));
+    } else if (item == u"mode") {
+        Succeed(Mode());
+    } else if (item == u"time format") {
+        Succeed(MciTimeFormatWord(timeFormat_));
+    } else if (item == u"ready" || item == u"media present") {
+        Succeed(QStringLiteral("true"));
+    } else if (item == u"current track") {
+        Succeed(QStringLiteral("1"));
+    } else if (item == u"output") {
+        Succeed(OutputDescription());
+    } else if (item == u"palette handle") {
+        ExecutePlayback(words);
+    } else {
+        int error = mcierr::kNone;
+        const QString answer = media_->StatusItem(item, error);
+        if (error != mcierr::kNone) {
+            Fail(error);
+        } else {
+            Succeed(answer);
+        }
+    }
+}
+
+void MCIWND::ExecuteInfo(const QStringList& words) {
+    if (!media_) {
+        Fail(mcierr::kInvalidDeviceId);
+        return;
+    }
+    const QString item = ItemOf(words);
+    if (item.isEmpty()) {
+        Fail(mcierr::kMissingParameter);
+    } else if (item == u"product") {
+        Succeed(ProductName(media_->Type()));
+    } else if (item == u"file") {
+        Succeed(openPath_);
+    } else if (item == u"output") {
+        Succeed(OutputDescription());
+    } else {
+        Fail(mcierr::kUnrecognizedKeyword);
+    }
+}
+
+QString MCIWND::OutputDescription() const {
+    if (media_ && media_->Type() == MciDeviceType::Sequencer) {
+        const auto caps = MidiOutGetDevCaps(DeviceID() - 1);
+        return caps ? caps->productName : QString();
+    }
+    const auto caps = waveOutGetDevCaps(DeviceID() - 1, headless_);
+    return caps ? caps->productName : QString();
+}
+
+void MCIWND::ExecutePlayback(const QStringList& words) {
+    if (!media_) {
+        Fail(mcierr::kInvalidDeviceId);
+        return;
+    }
+    const QString& verb = words.front();
+    const bool video = media_->Type() == MciDeviceType::DigitalVideo;
+    if (verb == u"status") {
+        // "status palette handle": the palette lives in the engine that draws the video.
+        if (!video) {
+            Fail(mcierr::kUnsupportedFunction);
+        } else if (EnsureEngine()) {
+            const std::optional<std::uintptr_t> palette = engine_->PaletteHandle();
+            Succeed(QString::number(palette.value_or(0)));
+        }
+        return;
+    }
+    if (verb == u"play" || verb == u"resume") {
+        const bool fullScreen = words.size() == 2 && words[1] == u"fullscreen" && verb == u"play";
+        if (words.size() > 1 && !fullScreen) {
+            Fail(mcierr::kUnrecognizedKeyword);
+            return;
+        }
+        if (fullScreen && !video) {
+            Fail(mcierr::kUnsupportedFunction);
+            return;
+        }
+        if (!EnsureEngine()) {
+            return;
+        }
+        if (engine_->Play(fullScreen)) {
+            Succeed();
+        } else {
+            Fail(mcierr::kDeviceNotReady);
+        }
+        return;
+    }
+    if (verb == u"pause" || verb == u"stop") {
+        if (words.size() > 1) {
+            Fail(mcierr::kUnrecognizedKeyword);
+            return;
+        }
+        if (!engine_) {
+            // Nothing has played: there is nothing to halt, if anything could play at all.
+            if (factory_) {
+                Succeed();
+            } else {
+                Fail(mcierr::kDeviceNotReady);
+            }
+            return;
+        }
+        if (verb == u"pause" ? engine_->Pause() : engine_->Stop()) {
+            Succeed();
+        } else {
+            Fail(mcierr::kDeviceNotReady);
+        }
+        return;
+    }
+    if (verb == u"seek") {
+        if (words.size() < 3 || words[1] != u"to") {
+            Fail(words.size() < 2 ? mcierr::kMissingParameter : mcierr::kUnrecognizedKeyword);
+            return;
+        }
+        if (words.size() > 3) {
+            Fail(mcierr::kUnrecognizedKeyword);
+            return;
+        }
+        std::int64_t target = 0;
+        if (words[2] == u"start") {
+            target = Start();
+        } else if (words[2] == u"end") {
+            target = End();
+        } else if (const auto number = ParseMciNumber(words[2])) {
+            target = *number;
+        } else {
+            Fail(mcierr::kNoInteger);
+            return;
+        }
+        SeekTo(target);
+        return;
+    }
+    // setaudio stream to n
+    if (words.size() != 4 || words[1] != u"stream" || words[2] != u"to") {
+        Fail(words.size() < 4 ? mcierr::kMissingParameter : mcierr::kUnrecognizedKeyword);
+        return;
+    }
+    const auto stream = ParseMciNumber(words[3]);
+    if (!stream) {
+        Fail(mcierr::kNoInteger);
+        return;
+    }
+    if (!video) {
+        Fail(mcierr::kUnsupportedFunction);
+        return;
+    }
+    if (!EnsureEngine()) {
+        return;
+    }
+    if (engine_->SetAudioStream(static_cast<int>(std::min<std::int64_t>(*stream, 1 << 16)))) {
+        Succeed();
+    } else {
+        Fail(mcierr::kOutOfRange);
+    }
+}
+
+void MCIWND::SetPosition(std::int64_t position) {
+    reply_.clear();
+    if (!media_) {
+        Fail(mcierr::kInvalidDeviceId);
+        return;
+    }
+    SeekTo(position);
+}
+
+void MCIWND::SeekTo(std::int64_t position) {
+    if (position < Start() || position > End()) {
+        Fail(mcierr::kOutOfRange);
+        return;
+    }
+    if (!EnsureEngine()) {
+        return;
+    }
+    const std::int64_t ms = media_->Convert(position, timeFormat_, MciTimeFormat::Milliseconds);
+    if (!engine_->Seek(ms)) {
+        Fail(mcierr::kDeviceNotReady);
+        return;
+    }
+    position_ = media_->Convert(position, timeFormat_, NativeFormat());
+    Succeed();
+    emit PositionChange(Position());
+}
+
+bool MCIWND::EnsureEngine() {
+    if (engine_) {
+        return true;
+    }
+    if (factory_) {
+        PlaybackRequest request;
+        request.path = openPath_;
+        request.type = media_->Type();
+        request.surface = this;
+        request.volume = volume_;
+        request.startMilliseconds =
+            media_->Convert(position_, NativeFormat(), MciTimeFormat::Milliseconds);
+        PlaybackEvents events;
+        events.modeChanged = [this](MciMode mode) { SetMode(mode); };
+        events.positionChanged = [this](std::int64_t ms) {
+            if (!media_) {
+                return;
+            }
+            position_ = media_->Convert(ms, MciTimeFormat::Milliseconds, NativeFormat());
+            emit PositionChange(Position());
+        };
+        engine_ = factory_(request, std::move(events));
+    }
+    if (!engine_) {
+        Fail(mcierr::kDeviceNotReady);
+        return false;
+    }
+    return true;
+}
+
+std::int64_t MCIWND::Length() const {
+    return media_ ? media_->Length(timeFormat_) : 0;
+}
+
+std::int64_t MCIWND::Start() const {
+    return media_ ? media_->Start(timeFormat_) : 0;
+}
+
+std::int64_t MCIWND::Position() const {
+    return media_ ? media_->Convert(position_, NativeFormat(), timeFormat_) : 0;
+}
+
+void MCIWND::SetVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 1000);
+    if (engine_) {
+        engine_->SetVolume(volume_);
+    }
+}
+
+MciTimeFormat MCIWND::NativeFormat() const {
+    if (!media_) {
+        return MciTimeFormat::Milliseconds;
+    }
+    switch (media_->Type()) {
+    case MciDeviceType::WaveAudio:
+        return MciTimeFormat::Samples;
+    case MciDeviceType::DigitalVideo:
+        return MciTimeFormat::Frames;
+    case MciDeviceType::Sequencer:
+        break;
+    }
+    return MciTimeFormat::Milliseconds;
+}
+
+void MCIWND::SetMode(MciMode mode) {
+    if (mode == mode_) {
+        return;
+    }
+    mode_ = mode;
+    emit ModeChange(Mode());
+}
+
+void MCIWND::Fail(int error, const QString& detail) {
+    reply_.clear();
+    error_ = error;
+    errorText_ = MciErrorText(error);
+    if (!detail.isEmpty()) {
+        errorText_ += QStringLiteral(" (") + detail + u')';
+    }
+}
+
+void MCIWND::Succeed(const QString& reply) {
+    reply_ = reply;
+    error_ = mcierr::kNone;
+    errorText_.clear();
+}
+
+} // namespace kv::media

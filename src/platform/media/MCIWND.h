@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/media/MciMedia.h"
+#include "platform/media/MciStrings.h"
+#include "platform/media/PlaybackEngine.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace kv::media {
+
+// The MCI window control: one device for one file, driven by command texts.
+//
+// "Open" followed by a file-name assignment opens that file (assigning the name first and
+// then sending "Open" works too). "Close", "set time format milliseconds|frames|samples|
+// bytes" and every "status ..." and "info ..." query are answered from the readers: "status
+// length", "position", "start position", "mode", "time format", "ready", "media present",
+// "current track", "number of tracks", "output"; wave audio "samplespersec", "alignment",
+// "bitspersample", "bytespersec", "channels", "format tag"; the sequencer "tempo"; digital
+// video "frame rate"; "info product", "info file", "info output".
+//
+// "Play", "Play fullscreen", "Pause", "resume", "Stop", "Seek to start", "seek to end",
+// "seek to n", "setaudio stream to n" and "status palette handle" go to a PlaybackEngine,
+// made by the engine factory when the first of them arrives. Without a factory (or when it
+// makes no engine) they fail with kDeviceNotReady and change nothing; "Stop" and "Pause"
+// before anything played succeed only when a factory could play. Words are case-insensitive.
+//
+// Every command and every file-name assignment sets Error() and ErrorText(): 0 and "" on
+// success. ReturnString() is the reply of the last command ("" when it has none).
+class MCIWND final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MCIWND(QWidget* parent = nullptr);
+    ~MCIWND() override;
+
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& path);
+
+    // Assigning a command text carries it out at once.
+    QString Command() const { return command_; }
+    void SetCommand(const QString& command);
+    QString ReturnString() const { return reply_; }
+
+    QString Mode() const { return MciModeWord(mode_); }
+    MciMode ModeValue() const { return mode_; }
+
+    // In the current time format; 0 without a device.
+    std::int64_t Length() const;
+    std::int64_t Start() const;
+    std::int64_t End() const { return Start() + Length(); }
+    std::int64_t Position() const;
+    // Seeks, as "seek to " & position does.
+    void SetPosition(std::int64_t position);
+    MciTimeFormat TimeFormat() const { return timeFormat_; }
+
+    int Volume() const { return volume_; }
+    void SetVolume(int volume);
+
+    int Error() const { return error_; }
+    QString ErrorText() const { return errorText_; }
+
+    // 1 while a device is open, 0 otherwise: the output device index is this number minus 1.
+    int DeviceID() const { return media_ ? 1 : 0; }
+    // The open file's facts, or null.
+    const MciMedia* Media() const { return media_ ? &*media_ : nullptr; }
+
+    void SetEngineFactory(PlaybackEngineFactory factory) { factory_ = std::move(factory); }
+    // Names the discarding sink as the wave output, as the engine uses it then.
+    void SetHeadlessMedia(bool headless) { headless_ = headless; }
+    bool HasEngine() const { return engine_ != nullptr; }
+
+signals:
+    void ModeChange(const QString& mode);
+    void PositionChange(std::int64_t position);
+
+private:
+    void Execute(const QString& command);
+    void OpenFile(const QString& path);
+    void CloseDevice();
+    void ExecuteOpen(const QStringList& words);
+    void ExecuteSet(const QStringList& words);
+    void ExecuteStatus(const QStringList& words);
+    void ExecuteInfo(const QStringList& words);
+    void ExecutePlayback(const QStringList& words);
+    void SeekTo(std::int64_t position);
+    bool EnsureEngine();
+    QString OutputDescription() const;
+    MciTimeFormat NativeFormat() const;
+    void SetMode(MciMode mode);
+    void Fail(int error, const QString& detail = QString());
+    void Succeed(const QString& reply = QString());
+
+    QString fileName_;
+    QString command_;
+    QString reply_;
+    QString openPath_;
+    bool openPending_ = false;
+    std::optional<MciMedia> media_;
+    MciMode mode_ = MciMode::NotReady;
+    MciTimeFormat timeFormat_ = MciTimeFormat::Milliseconds;
+    std::int64_t position_ = 0; // in the device's native format
+    int volume_ = 1000;
+    int error_ = mcierr::kNone;
+    QString errorText_;
+    bool headless_ = false;
+    PlaybackEngineFactory factory_;
+    std::unique_ptr<PlaybackEngine> engine_;
+};
+
+} // namespace kv::media

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/media/MciMedia.h"
+#include "platform/media/MciStrings.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kv::media {
+
+// What plays an open file for the MCI window control. The control creates one only when a
+// command needs it (play, seek, audio stream, palette); every length, format and status
+// answer comes from the readers, so browsing files never starts an engine. Times are
+// milliseconds of the media; the control converts them to its current time format.
+class PlaybackEngine {
+public:
+    virtual ~PlaybackEngine() = default;
+
+    // Each returns false when the engine could not carry the command out.
+    virtual bool Play(bool fullScreen) = 0;
+    virtual bool Pause() = 0;
+    virtual bool Stop() = 0;
+    virtual bool Seek(std::int64_t milliseconds) = 0;
+    virtual bool SetAudioStream(int stream) = 0;
+    virtual void SetVolume(int volume) = 0; // 0 to 1000
+    // The palette the video is drawn with, for the palette window; nothing when it has none.
+    virtual std::optional<std::uintptr_t> PaletteHandle() const = 0;
+};
+
+// How an engine tells the control what happens while it plays.
+struct PlaybackEvents {
+    std::function<void(MciMode)> modeChanged;
+    std::function<void(std::int64_t milliseconds)> positionChanged;
+};
+
+struct PlaybackRequest {
+    QString path;
+    MciDeviceType type = MciDeviceType::WaveAudio;
+    QWidget* surface = nullptr; // the control itself: video is drawn into it
+    int volume = 1000;
+    std::int64_t startMilliseconds = 0; // where the control's position stands
+};
+
+// Makes the engine for one open file; null when none can play it.
+using PlaybackEngineFactory = std::function<std::unique_ptr<PlaybackEngine>(
+    const PlaybackRequest& request, PlaybackEvents events)>;
+
+} // namespace kv::media
