@@ -7,6 +7,7 @@
 #include "platform/fs/Volumes.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MovieEngineCheck.h"
+#include "play/InformationPlayer.h"
 #include "shell/FM1.h"
 
 #include <QApplication>
@@ -61,6 +62,10 @@ Program::Outcome Program::StartProgram() {
 
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
+    mainWindow_->playerForFile = [this](const QString& file) {
+        return play::PlayerForInformation(file, session_.settings.init,
+                                          session_.app.QuickTimeVersion != 0);
+    };
     mainWindow_->Form_Load();
     startWindow.close();
 

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "common/PathText.h"
+#include "files/FileErrors.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
 #include "platform/fs/Volumes.h"
@@ -129,6 +130,25 @@ void FM1::BuildControls() {
     LstBatch.setObjectName("LstBatch");
     LstBatch.setGeometry(3, 3, 614, 108);
     LstBatch.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The information page holds the panel; the attributes page its boxes; the settings area
+    // stands beside the preview.
+    InfoPanel1.setParent(&PanTab[1]);
+    InfoPanel1.setObjectName("InfoPanel1");
+    InfoPanel1.setGeometry(2, 2, 624, 118);
+    InfoPanel1.AttributesPage->setParent(&PanTab[2]);
+    InfoPanel1.AttributesPage->setGeometry(2, 2, 624, 118);
+    InfoPanel1.AttributesPage->show();
+    InfoPanel1.SettingsArea->setParent(c);
+    InfoPanel1.SettingsArea->setGeometry(452, 192, 182, 48);
+    InfoPanel1.SettingsArea->hide();
+    InfoPanel1.onCleared = [this] {
+        if (VisibleTab() == 1 || VisibleTab() == 2) {
+            SelectTab(1);
+        }
+        HideTabLabels12();
+    };
+    SelectTab(1);
+    HideTabLabels12();
     PaintActiveListFrames();
 
     const int intervals[5] = {500, 400, 125, 1000, 50};
@@ -221,8 +241,9 @@ bool FM1::eventFilter(QObject* watched, QEvent* event) {
         for (int i = 0; i < 4; ++i) {
             auto& label = PanTablbl[static_cast<std::size_t>(i)];
             if (watched == &label && label.isVisible() && label.isEnabled()) {
-                if ((i == 1 || i == 2) && showFileInfo && !(isInfoShown && isInfoShown())) {
-                    showFileInfo(false);
+                if ((i == 1 || i == 2) && !InfoPanel1.InfoShown &&
+                    !session_.selection.CurrentFile.isEmpty()) {
+                    ShowFileInfo(false);
                 }
                 SelectTab(i);
                 return true;
@@ -322,11 +343,76 @@ void FM1::FillDirectoryList() {
     updating_ = false;
 }
 
-int FM1::FileError(int code) {
-    if (fileErrorMessage) {
-        return fileErrorMessage(code);
+int FM1::FileErrorMessage(int code) {
+    return files::FileErrorMessage(code, *session_.services.prompter, messageSounds_);
+}
+
+void FM1::MessageSounds::PlaySound(int kind) const {
+    if (window_.session_.settings.windowsIni.soundsOn) {
+        window_.PlaySound(kind);
     }
-    return 2;
+}
+
+void FM1::SyncAttributeContext() {
+    attributes.SelectedNames = session_.selection.SelectedNames;
+    attributes.ActiveList = session_.selection.ActiveList;
+    QString listPath = session_.currentDir;
+    if (listPath.size() > 1 && listPath.endsWith('/')) {
+        listPath.chop(1);
+    }
+    attributes.FileListPath = listPath;
+    attributes.CurrentMediaFile = CurrentMediaFile;
+    attributes.prompter = session_.services.prompter.get();
+    attributes.sounds = &messageSounds_;
+}
+
+bool FM1::ShowFileInfo(bool fromViewer) {
+    show();
+    raise();
+    QApplication::processEvents();
+    if (!session_.selection.CurrentFile.isEmpty() &&
+        CurrentMediaFile != session_.selection.CurrentFile) {
+        CurrentMediaFile = session_.selection.CurrentFile;
+        CurrentPlayer =
+            playerForFile ? playerForFile(CurrentMediaFile) : info::CurrentPlayer::InfoOnly;
+    }
+    SyncAttributeContext();
+    info::ShowFileInfo(InfoPanel1, CurrentPlayer, attributes, InfoLines, infoRoutines);
+    if (!expandedLayout_) {
+        ToggleExpandedLayout();
+    }
+    if (fromViewer) {
+        SelectTab(1);
+    }
+    ShowTabLabels012();
+    return true;
+}
+
+void FM1::RefreshFileInfo() {
+    if (expandedLayout_ && (VisibleTab() == 1 || VisibleTab() == 2)) {
+        ShowFileInfo(true);
+    }
+}
+
+void FM1::ClearFileInfo() {
+    InfoPanel1.ClearFileInfo();
+}
+
+void FM1::HideTabLabels12() {
+    PanTablbl[1].hide();
+    PanTablbl[2].hide();
+}
+
+void FM1::ShowTabLabels012() {
+    for (int i = 0; i < 3; ++i) {
+        PanTablbl[static_cast<std::size_t>(i)].show();
+    }
+}
+
+void FM1::ShowTabLabels01Hide2() {
+    PanTablbl[0].show();
+    PanTablbl[1].show();
+    PanTablbl[2].hide();
 }
 
 void FM1::ChangeDrive(int index) {
@@ -349,7 +435,7 @@ bool FM1::ChangeDirectory(const QString& directory) {
         if (listed.ok()) {
             break;
         }
-        if (FileError(listed.error.code) != 0) {
+        if (FileErrorMessage(listed.error.code) != 0) {
             return false;
         }
     }
@@ -372,7 +458,7 @@ void FM1::RefreshFileList() {
     fileModel_.SetEntries(std::move(listed.value));
     updating_ = false;
     if (listed.error) {
-        FileError(listed.error.code);
+        FileErrorMessage(listed.error.code);
     }
 }
 
@@ -506,9 +592,7 @@ void FM1::UpdateSelection(int list) {
     if (!(batchRunActive && batchRunActive()) && name != selection.LastShownFile) {
         selection.LastShownFile = name;
         mnuO[4]->setEnabled(true);
-        if (showFileInfo) {
-            showFileInfo(false);
-        }
+        ShowFileInfo(false);
     }
     CmdLaunch.setEnabled(true);
 }
@@ -521,7 +605,7 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QString& name) {
         const QFileInfo info(file);
         if (!info.isFile()) {
             const int code = info.exists() ? 75 : (info.dir().exists() ? 53 : 76);
-            const int answer = FileError(code);
+            const int answer = FileErrorMessage(code);
             if (answer == 0) {
                 continue;
             }
@@ -551,7 +635,7 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QString& name) {
     if (!(batchRunActive && batchRunActive()) && file != selection.LastShownFile) {
         selection.LastShownFile = file;
         mnuO[4]->setEnabled(true);
-        if (showFileInfo && !showFileInfo(false)) {
+        if (!ShowFileInfo(false)) {
             return;
         }
     }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "files/SoundPlayer.h"
+#include "info/CurrentPlayer.h"
+#include "info/FileAttributes.h"
+#include "info/FileInfo.h"
+#include "info/InfoLines.h"
+#include "info/InfoPanel.h"
 #include "shell/FileListModel.h"
 #include "shell/Selection.h"
 #include "shell/TimerSteps.h"
@@ -57,6 +63,16 @@ public:
     static void SetTopMost(QWidget* window, bool onTop);
     void Flash(QWidget* control, int ticks);
 
+    // The information panel.
+    bool ShowFileInfo(bool fromViewer);
+    void RefreshFileInfo();
+    void ClearFileInfo();
+    void HideTabLabels12();
+    void ShowTabLabels012();
+    void ShowTabLabels01Hide2();
+    // The file errors of the browser's own steps.
+    int FileErrorMessage(int code);
+
     // Layouts and tabs.
     void ToggleExpandedLayout();
     void SelectTab(int page);
@@ -64,16 +80,13 @@ public:
     int LayoutClientHeight() const { return expandedLayout_ ? 442 : 291; }
     void ApplyLayoutHeight();
 
-    // Where the subsystems that arrive later plug in. ShowFileInfo returns false on failure.
-    std::function<bool(bool fromViewer)> showFileInfo;
+    // Where the subsystems that arrive later plug in.
     std::function<void()> closeMedia;
     std::function<void(int list, int row)> button2Action;
     std::function<void()> resetSearch;
     std::function<void()> onHoverTick;
     std::function<void()> onPositionTick;
-    std::function<int(int code)> fileErrorMessage;
     std::function<bool()> batchRunActive;
-    std::function<bool()> isInfoShown;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 
@@ -101,6 +114,16 @@ public:
     std::array<QLabel, 2> Label2;
     QLineEdit SearchSpec;
     std::array<QLabel, 3> ImgAnim;
+    info::InfoPanel InfoPanel1; // Text1, Label8, Check3D1, PanIcon and the settings area
+
+    // What the player holds; until the player arrives, what the preview would open.
+    info::CurrentPlayer CurrentPlayer = info::CurrentPlayer::NoPlayer;
+    QString CurrentMediaFile;
+    info::InfoLines InfoLines;
+    info::InfoRoutines infoRoutines;
+    info::AttributeContext attributes;
+    // Decides the player a file gets for its information; the player replaces it later.
+    std::function<info::CurrentPlayer(const QString& file)> playerForFile;
     std::map<int, QAction*> mnuO;
     QAction* mnuExpand = nullptr;
     QMenu* mnuOptions = nullptr;
@@ -128,10 +151,21 @@ private:
     void BuildMenus();
     void FillDriveList();
     void FillDirectoryList();
-    int FileError(int code);
+    void SyncAttributeContext();
+
+    // Plays the sound of a message kind when sounds are on.
+    class MessageSounds final : public files::SoundPlayer {
+    public:
+        explicit MessageSounds(FM1& window) : window_(window) {}
+        void PlaySound(int kind) const override;
+
+    private:
+        FM1& window_;
+    };
 
     app::Session& session_;
     QWidget* client_;
+    MessageSounds messageSounds_{*this};
     FileListModel fileModel_;
     bool expandedLayout_ = false;
     bool unloaded_ = false;

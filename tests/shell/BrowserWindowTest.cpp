@@ -6,6 +6,7 @@
 #include "support/TestDir.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -152,6 +153,37 @@ TEST_F(Browser, AFileOnTheCommandLineIsSelectedAtStart) {
     EXPECT_TRUE(window.CmdLaunch.isEnabled());
 }
 
+TEST_F(Browser, ASingleFileShowsTheFourCommonLinesInTheExpandedLayout) {
+    shell::FM1& window = Start();
+    ClickRow(window, 1);
+    EXPECT_TRUE(window.ExpandedLayout());
+    EXPECT_EQ(window.VisibleTab(), 1);
+    const QStringList lines = window.InfoPanel1.Text1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "File Name: \t\tB.WAV");
+    EXPECT_EQ(lines[1], "Path: \t\t\t" + Q(tree));
+    EXPECT_EQ(lines[2], "File Size: \t\t\t2 bytes");
+    EXPECT_TRUE(lines[3].startsWith("Last Change: \t\t"));
+    EXPECT_TRUE(lines[3].endsWith(" AM") || lines[3].endsWith(" PM"));
+    EXPECT_TRUE(window.PanTablbl[1].isVisibleTo(&window));
+    EXPECT_TRUE(window.InfoPanel1.InfoShown);
+    // The same file again is not filled twice; another one is.
+    window.InfoPanel1.Text1->clear();
+    ClickRow(window, 1);
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().isEmpty());
+    ClickRow(window, 2);
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().startsWith("File Name: \t\tc.avi"));
+}
+
+TEST_F(Browser, AMissingFileOnTheCommandLineGetsTheFileErrorMessage) {
+    shell::FM1& window = Start(Q(tree / "gone.bmp"));
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].text, "File not found.");
+    EXPECT_EQ(handles.prompter->shown[0].title, "File Error");
+    EXPECT_EQ(session->selection.SelectedCount, 0);
+    EXPECT_FALSE(window.CmdLaunch.isEnabled());
+}
+
 TEST_F(Browser, ClickingAnotherListClearsTheFileListSelection) {
     shell::FM1& window = Start();
     window.LstBatch.addItem(Q(tree / "a.bmp"));
@@ -170,6 +202,7 @@ TEST_F(Browser, ClickingAnotherListClearsTheFileListSelection) {
 TEST_F(Browser, ExpandedAndCompactLayouts) {
     shell::FM1& window = Start();
     EXPECT_EQ(window.centralWidget()->height(), 291);
+    window.SelectTab(0);
     window.ToggleExpandedLayout();
     EXPECT_TRUE(window.ExpandedLayout());
     EXPECT_EQ(window.centralWidget()->height(), 442);
