@@ -369,7 +369,7 @@ std::optional<HeaderFacts> ReadIcoHeader(std::span<const std::uint8_t> b) {
     facts.width = b[6] == 0 ? 256 : b[6];
     facts.height = b[7] == 0 ? 256 : b[7];
     int bits = Le16(b, 12);
-    const std::uint32_t offset = Le32(b, 18);
+    const std::uint64_t offset = Le32(b, 18);
     if (offset + 16 <= b.size() && Le32(b, offset) == 40) {
         bits = Le16(b, offset + 14);
     } else if (offset + 26 <= b.size() && StartsWith(b.subspan(offset), "\x89PNG")) {
