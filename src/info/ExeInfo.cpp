@@ -1,0 +1,214 @@
+#include "info/ExeInfo.h"
+
+#include "common/InfoText.h"
+#include "info/FileTypeNames.h"
+#include "info/LanguageNames.h"
+#include "platform/formats/core/Bytes.h"
+#include "platform/formats/exe/IconReader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <array>
+#include <cstring>
+
+namespace kv::info {
+
+namespace {
+
+using common::InfoLine;
+
+// The fixed record's fields the panel shows, from its 52 bytes.
+struct FixedFields {
+    std::uint32_t fileVersionMS = 0;
+    std::uint32_t fileVersionLS = 0;
+    std::uint32_t fileType = 0;
+};
+
+std::optional<FixedFields> QueryFixedFields(const formats::VersionBlock& block) {
+    const auto value = formats::VerQueryValue(block, "\\");
+    if (!value || value->bytes.size() < 52) {
+        return std::nullopt;
+    }
+    const std::uint8_t* p = value->bytes.data();
+    return FixedFields{formats::GetU32LE(p + 8), formats::GetU32LE(p + 12),
+                       formats::GetU32LE(p + 36)};
+}
+
+struct ValueRow {
+    const char* label;
+    const char* name; // nullptr: the language or the file type
+};
+
+constexpr std::array<ValueRow, 10> kValueRows = {{
+    {"Comments: ", "Comments"},
+    {"Company Name: ", "CompanyName"},
+    {"File Description: ", "FileDescription"},
+    {"Internal Name: ", "InternalName"},
+    {"Language: ", nullptr},
+    {"Original Filename: ", "OriginalFilename"},
+    {"Legal Trademarks: ", "LegalTrademarks"},
+    {"Product Name: ", "ProductName"},
+    {"Product Version: ", "ProductVersion"},
+    {"File Type: ", nullptr},
+}};
+
+constexpr std::size_t kLanguageRow = 4;
+constexpr std::size_t kFileTypeRow = 9;
+
+} // namespace
+
+QString FormatVersionWord(std::uint32_t word) {
+    return QString::number(word >> 16) + QLatin1Char('.') + QString::number(word & 0xFFFF);
+}
+
+SelectedTranslation SelectTranslation(const formats::VersionBlock& block) {
+    SelectedTranslation selected;
+    const auto value = formats::VerQueryValue(block, "\\VarFileInfo\\Translation");
+    if (!value) {
+        return selected;
+    }
+    const std::size_t pairs = value->bytes.size() / 4;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const std::uint8_t* p = value->bytes.data() + 4 * i;
+        selected.translation = {formats::GetU16LE(p), formats::GetU16LE(p + 2)};
+        if (selected.translation.language == 0x0409) {
+            selected.languageName = QStringLiteral("U.S. English");
+            break;
+        }
+        selected.languageName = LanguageName(selected.translation.language);
+    }
+    return selected;
+}
+
+QString QueryVersionString(const formats::VersionBlock& block,
+                           const formats::Translation& translation, const QString& name) {
+    const std::string key =
+        "\\StringFileInfo\\" + formats::TranslationKey(translation) + "\\" + name.toStdString();
+    const auto value = formats::VerQueryValue(block, key);
+    if (!value || !value->isText) {
+        return QStringLiteral("N/A");
+    }
+    const std::string& text = value->text;
+    const QString shown =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(std::strlen(text.c_str())));
+    return shown.isEmpty() ? QStringLiteral("N/A") : shown;
+}
+
+ExeInfoShown ShowExeInfo(InfoLines& lines, const std::optional<formats::VersionBlock>& block,
+                         const TextMeasure& width) {
+    const ExeInfoShown shown{QStringLiteral("File Information"), &InfoPanel::StillMediaSettings};
+    if (!block) {
+        lines.InfoLastLine = 3;
+        return shown;
+    }
+    const auto fixed = QueryFixedFields(*block);
+    if (!fixed) {
+        lines.InfoLastLine = 3;
+        return {};
+    }
+    lines[4] = InfoLine(u"Version: ", 3,
+                        FormatVersionWord(fixed->fileVersionMS) + QLatin1Char('.') +
+                            FormatVersionWord(fixed->fileVersionLS));
+    const QString fileType = FileTypeName(fixed->fileType);
+    const SelectedTranslation selected = SelectTranslation(*block);
+
+    const auto query = [&](const char* name) {
+        return QueryVersionString(*block, selected.translation, QString::fromLatin1(name));
+    };
+    lines[5] = InfoLine(u"Copyright: ", 2, FitInfoText(query("LegalCopyright"), width));
+    lines[6] = QString();
+    lines[7] = QStringLiteral("\t\t- Version Information -");
+
+    int line = 8;
+    for (std::size_t row = 0; row < kValueRows.size(); ++row) {
+        QString value;
+        if (row == kLanguageRow) {
+            value = selected.languageName;
+        } else if (row == kFileTypeRow) {
+            value = fileType;
+        } else {
+            value = query(kValueRows[row].name);
+        }
+        if (value.startsWith(QLatin1String("N/A"))) {
+            continue;
+        }
+        lines[line++] = InfoLine(QString::fromLatin1(kValueRows[row].label), 2,
+                                 FitInfoText(CutAtDoubleSpace(value), width));
+    }
+    lines.InfoLastLine = line - 1;
+    return shown;
+}
+
+std::optional<formats::VersionBlock> ReadVersionBlock(const QString& path) {
+    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    if (!source) {
+        return std::nullopt;
+    }
+    auto result = formats::GetFileVersionInfo(*source);
+    if (result.block && result.block->bytes.size() > kVersionBlockLimit) {
+        result.block->bytes.resize(kVersionBlockLimit);
+    }
+    return std::move(result.block);
+}
+
+QString GetFileDescription(const QString& path) {
+    const auto block = ReadVersionBlock(path);
+    if (!block || !QueryFixedFields(*block)) {
+        return QFileInfo(path).fileName();
+    }
+    return QueryVersionString(*block, SelectTranslation(*block).translation,
+                              QStringLiteral("FileDescription"));
+}
+
+std::optional<QImage> ExeIconImage(const formats::ByteSource& source) {
+    const auto bytes = formats::ExtractFirstIcon(source);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    QImage image;
+    if (!image.loadFromData(bytes->data(), static_cast<int>(bytes->size()), "ICO") ||
+        image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool ShowExeIcon(QLabel& panIcon, const QString& path) {
+    panIcon.hide();
+    panIcon.clear();
+    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    if (!source) {
+        return false;
+    }
+    const auto image = ExeIconImage(*source);
+    if (!image) {
+        return false;
+    }
+    panIcon.setPixmap(QPixmap::fromImage(*image));
+    panIcon.show();
+    QCoreApplication::processEvents();
+    panIcon.update();
+    return true;
+}
+
+void ShowVersionInfo(InfoLines& lines, const CurrentFileNames& names, InfoPanel& panel) {
+    const auto block = ReadVersionBlock(names.CurrentFullPath);
+    ShowExeIcon(*panel.PanIcon, names.CurrentFullPath);
+    const ExeInfoShown shown = ShowExeInfo(lines, block);
+    if (shown.heading) {
+        panel.Label8->setText(*shown.heading);
+    }
+    if (shown.settings != nullptr) {
+        (panel.*shown.settings)();
+    }
+}
+
+InfoRoutine VersionInfoRoutine(InfoPanel& panel) {
+    return [&panel](InfoLines& lines, const CurrentFileNames& names) {
+        ShowVersionInfo(lines, names, panel);
+    };
+}
+
+} // namespace kv::info
