@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxSections = 96;
 constexpr std::size_t kMaxDirectoryEntries = 4096;
+constexpr std::size_t kMaxLanguagesLooked = 16;
 constexpr std::size_t kMaxNeTypes = 1024;
 constexpr unsigned kMaxNeAlignShift = 24;
 
@@ -126,7 +127,8 @@ struct DirectoryEntry {
 };
 
 std::vector<DirectoryEntry> ReadDirectory(const ByteSource& source, const ExeLayout& layout,
-                                          std::uint64_t relative) {
+                                          std::uint64_t relative,
+                                          std::size_t limit = kMaxDirectoryEntries) {
     std::vector<DirectoryEntry> entries;
     if (relative > layout.resourceSize || layout.resourceSize - relative < 16) {
         return entries;
@@ -138,7 +140,7 @@ std::vector<DirectoryEntry> ReadDirectory(const ByteSource& source, const ExeLay
     const std::uint64_t fits = (layout.resourceSize - relative - 16) / 8;
     const std::uint64_t count = std::min<std::uint64_t>(
         {static_cast<std::uint64_t>(GetU16LE(head.data() + 12)) + GetU16LE(head.data() + 14), fits,
-         kMaxDirectoryEntries});
+         std::min(limit, kMaxDirectoryEntries)});
     auto bytes = source.ReadBlock(layout.resourceOffset + relative + 16, count * 8,
                                   kMaxDirectoryEntries * 8);
     if (!bytes) {
@@ -191,8 +193,9 @@ std::vector<ResourceEntry> ListPe(const ByteSource& source, const ExeLayout& lay
             if (!nameEntry.subdirectory()) {
                 data = ReadDataEntry(source, layout, nameEntry.targetOffset());
             } else {
+                // Only the first few languages: many names may share one huge directory.
                 for (const auto& language :
-                     ReadDirectory(source, layout, nameEntry.targetOffset())) {
+                     ReadDirectory(source, layout, nameEntry.targetOffset(), kMaxLanguagesLooked)) {
                     if (!language.subdirectory()) {
                         data = ReadDataEntry(source, layout, language.targetOffset());
                         break;

@@ -37,7 +37,8 @@ std::size_t Align4(std::size_t value) {
 }
 
 struct Node {
-    std::string key;
+    std::size_t keyBegin = 0; // the key as stored: 16-bit units (wide) or bytes
+    std::size_t keyLength = 0;
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t valueBegin = 0;
@@ -65,23 +66,21 @@ std::optional<Node> ParseNode(const std::vector<std::uint8_t>& bytes, std::size_
     const std::size_t valueLength = GetU16LE(p + pos + 2);
     node.textType = wide && GetU16LE(p + pos + 4) == 1;
     std::size_t at = pos + header;
+    node.keyBegin = at;
     if (wide) {
-        std::size_t units = 0;
         while (at + 2 <= node.end) {
             const bool last = GetU16LE(p + at) == 0;
             at += 2;
             if (last) {
                 break;
             }
-            ++units;
+            ++node.keyLength;
         }
-        node.key = Utf16LeToUtf8(p + pos + header, units * 2);
     } else {
-        const std::size_t keyBegin = at;
         while (at < node.end && p[at] != 0) {
             ++at;
         }
-        node.key = Windows1252ToUtf8(p + keyBegin, at - keyBegin);
+        node.keyLength = at - node.keyBegin;
         at = std::min(at + 1, node.end);
     }
     node.valueBegin = std::min(Align4(at), node.end);
@@ -103,13 +102,31 @@ void ForEachChild(const std::vector<std::uint8_t>& bytes, const Node& parent, bo
     }
 }
 
+char32_t Lower(char32_t c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
+
 bool SameKey(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
+               return Lower(static_cast<unsigned char>(x)) == Lower(static_cast<unsigned char>(y));
            });
+}
+
+// Compares a stored key with a path part without decoding it; keys are plain ASCII names, so
+// any unit beyond ASCII simply does not match.
+bool KeyIs(const std::vector<std::uint8_t>& bytes, const Node& node, bool wide,
+           std::string_view part) {
+    if (node.keyLength != part.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const char32_t stored =
+            wide ? GetU16LE(bytes.data() + node.keyBegin + 2 * i) : bytes[node.keyBegin + i];
+        if (stored >= 0x80 || Lower(stored) != Lower(static_cast<unsigned char>(part[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -181,7 +198,7 @@ std::optional<VersionValue> VerQueryValue(const VersionBlock& block, std::string
     for (const auto part : parts) {
         std::optional<Node> next;
         ForEachChild(bytes, *node, block.wide, [&](const Node& child) {
-            if (SameKey(child.key, part)) {
+            if (KeyIs(bytes, child, block.wide, part)) {
                 next = child;
                 return false;
             }

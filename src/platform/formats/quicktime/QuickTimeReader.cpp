@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <unordered_set>
 
 namespace kv::formats {
 namespace {
@@ -458,21 +459,19 @@ std::optional<std::string> GetMovieUserData(const QuickTimeInfo& info, std::uint
 }
 
 std::uint32_t GetNextUserDataType(const QuickTimeInfo& info, std::uint32_t type) {
-    // Types in order of first appearance, each once.
-    std::vector<std::uint32_t> types;
+    // Types in order of first appearance, each once; one pass, so walking all types stays cheap.
+    std::unordered_set<std::uint32_t> seen;
+    bool passed = type == 0;
     for (const auto& item : info.userData) {
-        if (std::find(types.begin(), types.end(), item.type) == types.end()) {
-            types.push_back(item.type);
+        const bool fresh = seen.insert(item.type).second;
+        if (passed && fresh) {
+            return item.type;
+        }
+        if (item.type == type) {
+            passed = true;
         }
     }
-    if (type == 0) {
-        return types.empty() ? 0 : types.front();
-    }
-    const auto at = std::find(types.begin(), types.end(), type);
-    if (at == types.end() || at + 1 == types.end()) {
-        return 0;
-    }
-    return *(at + 1);
+    return 0;
 }
 
 std::string MacRomanToUtf8(const std::uint8_t* bytes, std::size_t count) {
