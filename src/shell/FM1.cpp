@@ -140,7 +140,7 @@ void FM1::BuildControls() {
     InfoPanel1.AttributesPage->show();
     InfoPanel1.SettingsArea->setParent(c);
     InfoPanel1.SettingsArea->setGeometry(452, 192, 182, 48);
-    InfoPanel1.SettingsArea->hide();
+    InfoPanel1.SettingsArea->show();
     InfoPanel1.onCleared = [this] {
         if (VisibleTab() == 1 || VisibleTab() == 2) {
             SelectTab(1);
@@ -312,7 +312,12 @@ void FM1::FillDriveList() {
     for (const auto& volume : volumes) {
         const QString drive = QString::fromStdString(volume.drive);
         const QString label = QString::fromStdString(volume.label);
-        Drive1.addItem(label.isEmpty() ? drive : drive + "  [" + label + "]", drive);
+        // A small removable disk shows as a floppy, any other drive as a disk.
+        const bool floppy = volume.removable && volume.totalBytes < 3'000'000;
+        const QIcon icon = style()->standardIcon(floppy             ? QStyle::SP_DriveFDIcon
+                                                 : volume.removable ? QStyle::SP_DriveCDIcon
+                                                                    : QStyle::SP_DriveHDIcon);
+        Drive1.addItem(icon, label.isEmpty() ? drive : drive + "  [" + label + "]", drive);
         if (volume.drive == current.drive) {
             Drive1.setCurrentIndex(Drive1.count() - 1);
         }
@@ -738,7 +743,9 @@ void FM1::SelectTab(int page) {
         QFont font = label.font();
         font.setBold(i == page);
         label.setFont(font);
-        label.setStyleSheet(i == page ? "color: black;" : "color: white;");
+        // White captions stand on the dark strip; the chosen page's caption is bold black.
+        label.setStyleSheet(i == page ? "color: black; background: rgb(192,192,192);"
+                                      : "color: white; background: rgb(96,96,96);");
         PanTab[static_cast<std::size_t>(i)].setVisible(i == page);
     }
 }
