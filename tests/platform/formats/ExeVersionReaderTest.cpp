@@ -163,6 +163,25 @@ TEST(ExeVersionReader, QueryPathsWorkLikeTheSystemCall) {
     }
 }
 
+TEST(ExeVersionReader, StringsWithOddLengthFieldsStillReadAsText) {
+    // Some resource compilers count string values in bytes, or mark them binary.
+    const Bytes byBytes = fx::Utf16Le("Doubled");
+    const Bytes binary = fx::Utf16Le("Untyped");
+    const Bytes table =
+        fx::VersionNode("040904E4", {}, 0, true,
+                        {fx::VersionNode("CompanyName", byBytes,
+                                         static_cast<unsigned>(byBytes.size()), true, {}, true),
+                         fx::VersionNode("ProductName", binary,
+                                         static_cast<unsigned>(binary.size()), false, {}, true)},
+                        true);
+    const Bytes info = fx::VersionNode("StringFileInfo", {}, 0, true, {table}, true);
+    const Bytes fixed = fx::FixedInfo({});
+    const Bytes resource = fx::VersionNode("VS_VERSION_INFO", fixed, 52, false, {info}, true);
+    const auto block = ReadBlock(fx::MakePe({{16, 1, resource}}));
+    EXPECT_EQ(QueryStringValue(block, {0x409, 0x4E4}, "CompanyName").value_or("?"), "Doubled");
+    EXPECT_EQ(QueryStringValue(block, {0x409, 0x4E4}, "ProductName").value_or("?"), "Untyped");
+}
+
 TEST(ExeVersionReader, TranslationKeysAreEightUpperCaseDigits) {
     EXPECT_EQ(TranslationKey({0x0409, 0x04E4}), "040904E4");
     EXPECT_EQ(TranslationKey({0x0407, 0x04E4}), "040704E4");

@@ -126,6 +126,32 @@ TEST(MpegReader, BigFileIsTimedFromItsEndsWithoutReadingTheMiddle) {
     EXPECT_LE(source.bytesRead, 2 * kMpegScanWindow);
 }
 
+TEST(MpegReader, SystemPacketStuffingAndBufferFieldsAreSkipped) {
+    // MPEG-1 packets may start with stuffing bytes and a buffer size field before the PTS.
+    auto packet = [](std::uint64_t pts, const Bytes& payload) {
+        Bytes header = {0xFF, 0xFF, 0xFF, 0x60, 0x2E};
+        fixtures::PutTimestamp(header, 0x2, pts);
+        Bytes out = fixtures::StartCode(0xE0);
+        fixtures::PutU16BE(out, static_cast<unsigned>(header.size() + payload.size()));
+        return Cat({out, header, payload});
+    };
+    Bytes systemHeader = fixtures::StartCode(0xBB);
+    fixtures::PutU16BE(systemHeader, 6);
+    systemHeader.resize(systemHeader.size() + 6, 0x80);
+    const Bytes file = Cat(
+        {fixtures::PackHeader(1000, 2000, false), systemHeader,
+         packet(9000, Cat({fixtures::SequenceHeader(320, 240, 1, 3), fixtures::PictureHeader()})),
+         fixtures::PackHeader(2000, 2000, false),
+         packet(9000 + 5 * 90000, fixtures::PictureHeader()), fixtures::StartCode(0xB9)});
+    const auto info = ReadOk(file);
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(info.video->width, 320);
+    EXPECT_DOUBLE_EQ(info.video->frameRate, 25.0);
+    EXPECT_NEAR(info.durationSeconds, 5.0, 1e-9);
+    EXPECT_EQ(info.frameCount, 125u);
+    EXPECT_FALSE(info.audio);
+}
+
 TEST(MpegReader, WithoutTimestampsDurationIsSizeOverMuxRate) {
     MpegSpec spec;
     spec.timestamps = false;
