@@ -329,11 +329,14 @@ void MCIWND::SeekTo(std::int64_t position) {
         Fail(mcierr::kOutOfRange);
         return;
     }
-    if (!EnsureEngine()) {
+    // A sound that has not played only moves its position, which the engine starts from
+    // when it is made; a video seek shows the frame, so it needs the engine at once.
+    const bool lazy = !engine_ && factory_ && media_->Type() != MciDeviceType::DigitalVideo;
+    if (!lazy && !EnsureEngine()) {
         return;
     }
     const std::int64_t ms = media_->Convert(position, timeFormat_, MciTimeFormat::Milliseconds);
-    if (!engine_->Seek(ms)) {
+    if (!lazy && !engine_->Seek(ms)) {
         Fail(mcierr::kDeviceNotReady);
         return;
     }

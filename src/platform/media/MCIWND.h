@@ -25,8 +25,9 @@ namespace kv::media {
 // "Play", "Play fullscreen", "Pause", "resume", "Stop", "Seek to start", "seek to end",
 // "seek to n", "setaudio stream to n" and "status palette handle" go to a PlaybackEngine,
 // made by the engine factory when the first of them arrives. Without a factory (or when it
-// makes no engine) they fail with kDeviceNotReady and change nothing; "Stop" and "Pause"
-// before anything played succeed only when a factory could play. Words are case-insensitive.
+// makes no engine) they fail with kDeviceNotReady and change nothing. When a factory could
+// play, "Stop" and "Pause" before anything played succeed without an engine, and a seek in a
+// sound only moves the position the engine will start from. Words are case-insensitive.
 //
 // Every command and every file-name assignment sets Error() and ErrorText(): 0 and "" on
 // success. ReturnString() is the reply of the last command ("" when it has none).

@@ -32,7 +32,7 @@ public:
     virtual std::optional<std::uintptr_t> PaletteHandle() const = 0;
 };
 
-// How an engine tells the control what happens while it plays.
+// How an engine tells the control what happens while it plays; called on the control's thread.
 struct PlaybackEvents {
     std::function<void(MciMode)> modeChanged;
     std::function<void(std::int64_t milliseconds)> positionChanged;
