@@ -1,0 +1,135 @@
+#include "info/AnimationInfo.h"
+
+#include "common/InfoText.h"
+#include "common/NumberFormat.h"
+#include "platform/formats/core/ByteSource.h"
+#include "platform/formats/flic/FlicReader.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSlider>
+#include <cmath>
+
+namespace kv::info {
+
+namespace {
+
+using common::FormatPattern;
+using common::InfoLine;
+
+double Ratio(double value, double divisor) {
+    const double ratio = divisor == 0.0 ? 0.0 : value / divisor;
+    return std::isfinite(ratio) ? ratio : 0.0;
+}
+
+double Finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace
+
+AnimationFacts AnimationFactsOf(const formats::FlicPlayer& control) {
+    AnimationFacts facts;
+    facts.frames = control.FrameCount();
+    facts.width = control.FrameWidth();
+    facts.height = control.FrameHeight();
+    facts.designSpeedMs = control.DesignSpeed();
+    facts.currentSpeedMs = control.CurrentSpeed();
+    facts.loopCount = control.LoopCount();
+    facts.paused = control.Paused();
+    return facts;
+}
+
+std::optional<AnimationFacts> AnimationFactsOfFile(const QString& path) {
+    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    if (!source) {
+        return std::nullopt;
+    }
+    const auto reader = formats::FlicReader::Open(*source);
+    if (!reader) {
+        return std::nullopt;
+    }
+    const formats::FlicHeader& header = reader->Header();
+    AnimationFacts facts;
+    facts.frames = header.frameCount;
+    facts.width = header.width;
+    facts.height = header.height;
+    facts.designSpeedMs = header.speedMs;
+    facts.currentSpeedMs = header.speedMs;
+    return facts;
+}
+
+AnimationInfoShown ShowAnimationInfo(InfoLines& lines, const QString& mediaFile,
+                                     const AnimationFacts& animation) {
+    const bool flc = mediaFile.right(3).compare(QLatin1String("FLC"), Qt::CaseInsensitive) == 0;
+    lines[6] = InfoLine(u"Format: ", 3, flc ? u"Autodesk FLIC" : u"Autodesk FLI");
+    lines[7] = InfoLine(u"Frames (f): ", 2, QString::number(animation.frames));
+
+    const double design = Finite(animation.designSpeedMs);
+    const double seconds = design / 1000.0 * animation.frames;
+    lines[8] =
+        InfoLine(u"Duration (s): ", 2,
+                 FormatPattern(seconds, u"###,##0.##0") + QStringLiteral(" seconds (") +
+                     FormatPattern(seconds / 60.0, u"##,##0.##0") + QStringLiteral(" minutes)"));
+    const QString jiffies =
+        QLatin1Char('(') + FormatPattern(design * 0.07, u"##.#0") + QStringLiteral(" Jiffies)");
+    lines[9] = InfoLine(u"Design Speed: ", 2,
+                        FormatPattern(Ratio(1000.0, design), u"##.#0") + QStringLiteral(" fps  ") +
+                            jiffies);
+    lines[10] = InfoLine(u"Width & Height: ", 2,
+                         QString::number(animation.width) + QStringLiteral(" x ") +
+                             QString::number(animation.height));
+    lines.InfoLastLine = 10;
+
+    AnimationInfoShown shown;
+    shown.heading = QStringLiteral("Animation Information");
+    shown.settings = &InfoPanel::AnimationSettings;
+    shown.playState = QStringLiteral("Stopped");
+    shown.animSpeed = Finite(animation.currentSpeedMs);
+    shown.speedSlider = static_cast<int>(std::lround(Ratio(10000.0, shown.animSpeed)));
+    shown.speedCaption = FormatPattern(Ratio(1000.0, shown.animSpeed), u"##.#0");
+    shown.loops = animation.loopCount;
+    shown.slidersEnabled = !animation.paused;
+    return shown;
+}
+
+void ApplyAnimationInfo(InfoPanel& panel, const AnimationInfoShown& shown) {
+    if (shown.settings != nullptr) {
+        (panel.*shown.settings)();
+    }
+    panel.Label8->setText(shown.heading);
+    panel.SldSpeed->setValue(shown.speedSlider);
+    panel.PanSpeed->setText(shown.speedCaption);
+    panel.SldLoops->setValue(shown.loops);
+    panel.PanLoop->setText(QString::number(shown.loops));
+    if (!shown.slidersEnabled) {
+        panel.SldSpeed->setEnabled(false);
+        panel.SldLoops->setEnabled(false);
+    }
+}
+
+InfoRoutine AnimationInfoRoutine(InfoPanel& panel,
+                                 std::function<const formats::FlicPlayer*()> control,
+                                 std::function<void(const QString&)> setPlayState) {
+    return [&panel, control = std::move(control), setPlayState = std::move(setPlayState)](
+               InfoLines& lines, const CurrentFileNames& names) {
+        const formats::FlicPlayer* player = control ? control() : nullptr;
+        std::optional<AnimationFacts> facts;
+        if (player != nullptr && player->IsOpen()) {
+            facts = AnimationFactsOf(*player);
+        } else {
+            facts = AnimationFactsOfFile(names.CurrentFullPath);
+        }
+        if (!facts) {
+            lines.InfoLastLine = 3;
+            return;
+        }
+        const AnimationInfoShown shown = ShowAnimationInfo(lines, names.CurrentFileName, *facts);
+        ApplyAnimationInfo(panel, shown);
+        if (setPlayState) {
+            setPlayState(shown.playState);
+        }
+    };
+}
+
+} // namespace kv::info
