@@ -92,6 +92,12 @@ ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, 
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    // Qt's own cap on one decode must not be below ours, or large photographs would fail.
+    const auto neededMb = static_cast<int>(
+        std::min<std::uint64_t>(request.limits.maxPixels * 4 / (1024 * 1024) + 16, 1 << 20));
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < neededMb) {
+        QImageReader::setAllocationLimit(neededMb);
+    }
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     bool scaled = false;

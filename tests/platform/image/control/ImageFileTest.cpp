@@ -62,6 +62,10 @@ std::vector<FixtureCase> Cases() {
          40, 12, 256, 1, 300, 0, Pixels::Indexed, 256},
         {"Bmp24", "TRUE.BMP", [](auto&) { return BmpFile(17, 13, 24, 0, 2835); }, ImageKind::Bmp,
          17, 13, 16777216, 1, 72, 0, Pixels::Colour, 0},
+        {"Bmp16", "HIGH.BMP", [](auto&) { return BmpFile(17, 13, 16); }, ImageKind::Bmp, 17, 13,
+         65536, 1, 0, 0, Pixels::Unchecked, 0},
+        {"Tga15", "HIGH.TGA", [](auto&) { return Tga15File(17, 13); }, ImageKind::Tga, 17, 13,
+         32768, 1, 0, 0, Pixels::Unchecked, 0},
         {"Rle4Bmp", "RUNS4.BMP", [](auto&) { return BmpFile(30, 10, 4, 2); }, ImageKind::Bmp, 30,
          10, 16, 1, 0, 2, Pixels::Indexed, 16},
         {"Rle8Rle", "RUNS8.RLE", [](auto&) { return BmpFile(30, 10, 8, 1); }, ImageKind::Bmp, 30,
@@ -365,6 +369,30 @@ TEST(ImageFile, FitInsideKeepsTheAspectRatio) {
         EXPECT_EQ(w, c.wantW) << c.w << "x" << c.h;
         EXPECT_EQ(h, c.wantH) << c.w << "x" << c.h;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MagickCodec, TheCoderIsPinnedAndNeverGuessed) {
+    kv::image::EnsureMagick();
+    const auto gif = kv::fixtures::GifFile(6, 4);
+    kv::image::MagickPicture picture;
+    // GIF bytes handed to the BMP coder are not decoded as the GIF they are.
+    const auto asBmp = kv::image::MagickDecode(gif, "BMP", 0, {}, &picture);
+    EXPECT_FALSE(asBmp.Ok());
+    EXPECT_EQ(asBmp.error.code, ImageErrorCode::Corrupt);
+    const auto asGif = kv::image::MagickDecode(gif, "GIF", 0, {}, &picture);
+    EXPECT_TRUE(asGif.Ok()) << asGif.error.text;
+    EXPECT_EQ(picture.pixmap.Width(), 6);
+    // Coders this program does not use are gone, so PostScript cannot reach an interpreter.
+    const std::string ps = "%!PS-Adobe-3.0\nshowpage\n";
+    const auto asPs = kv::image::MagickDecode(
+        std::span(reinterpret_cast<const std::uint8_t*>(ps.data()), ps.size()), "PS", 0, {},
+        &picture);
+    EXPECT_FALSE(asPs.Ok());
+    EXPECT_NE(asPs.error.text.find("format"), std::string::npos) << asPs.error.text;
 }
 
 } // namespace

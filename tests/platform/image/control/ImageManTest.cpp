@@ -65,6 +65,8 @@ TEST_F(ImageManTest, ColourCountsAreTwoToTheStoredBits) {
         {kv::fixtures::BmpFile(8, 8, 1), "2"},
         {kv::fixtures::PcxFile(8, 8, 1, 4), "16"},
         {kv::fixtures::BmpFile(8, 8, 8, 1), "256"},
+        {kv::fixtures::Tga15File(8, 8), "32768"},
+        {kv::fixtures::BmpFile(8, 8, 16), "65536"},
         {kv::fixtures::TgaFile(8, 8, false, true), "16777216"},
     };
     int n = 0;
