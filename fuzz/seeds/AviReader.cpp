@@ -1,4 +1,5 @@
 #include "fixtures/RiffFixtures.h"
+#include "fixtures/SeedFiles.h"
 
 #include <fstream>
 #include <iostream>
@@ -6,15 +7,7 @@
 
 using namespace kv::test;
 
-namespace {
-
-void Write(const std::string& directory, const std::string& name, const Bytes& bytes) {
-    std::ofstream out(directory + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-} // namespace
+using kv::seeds::Write;
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -1,4 +1,5 @@
 #include "fixtures/EpsFixtures.h"
+#include "fixtures/SeedFiles.h"
 #include "platform/formats/eps/DosEpsWriter.h"
 
 #include <fstream>
@@ -8,16 +9,7 @@
 using namespace kv::fixtures;
 using namespace kv::formats;
 
-namespace {
-
-void Write(const std::string& directory, const std::string& name,
-           const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(directory + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-} // namespace
+using kv::seeds::Write;
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -1,4 +1,5 @@
 #include "fixtures/ExeFixtures.h"
+#include "fixtures/SeedFiles.h"
 
 #include <fstream>
 #include <iostream>
@@ -6,13 +7,9 @@
 
 using namespace kv::fixtures::exe;
 
-namespace {
+using kv::seeds::Write;
 
-void Write(const std::string& directory, const std::string& name, const Bytes& bytes) {
-    std::ofstream out(directory + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
+namespace {
 
 std::vector<ResourceSpec> Resources(bool wide) {
     VersionSpec spec;

@@ -1,4 +1,5 @@
 #include "fixtures/GemFixtures.h"
+#include "fixtures/SeedFiles.h"
 
 #include <fstream>
 #include <iostream>
@@ -6,16 +7,7 @@
 
 using namespace kv::fixtures;
 
-namespace {
-
-void Write(const std::string& directory, const std::string& name,
-           const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(directory + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-} // namespace
+using kv::seeds::Write;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
