@@ -214,6 +214,9 @@ ImageLoadResult FromEps(std::span<const std::uint8_t> bytes, const LoadRequest& 
         const ImageKind inner = SniffImage(*wmf, "");
         if (inner == ImageKind::Wmf) {
             ImageLoadResult result = FromMagick(*wmf, "WMF", ImageKind::DosEps, 0, request);
+            if (result.Ok() && result.image.facts.xDpi == 0) {
+                result.image.facts.xDpi = result.image.facts.yDpi = kMetafileDpi;
+            }
             return result;
         }
     }

@@ -132,6 +132,12 @@ std::vector<FixtureCase> Cases() {
          },
          // The preview writer stores 72 dots per inch when the picture has no resolution.
          ImageKind::DosEps, 12, 5, 16777216, 1, 72, 0, Pixels::Colour, 0},
+        {"DosEpsMetafilePreview", "DRAWN.EPS",
+         [](auto&) {
+             return kv::fixtures::DosEpsFile(kv::fixtures::PlainEpsText("%%BoundingBox: 0 0 72 72"),
+                                             kv::fixtures::PlaceableWmfFile(), {});
+         },
+         ImageKind::DosEps, 72, 72, 16777216, 1, 72, 0, Pixels::Unchecked, 0},
     };
 }
 

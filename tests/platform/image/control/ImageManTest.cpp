@@ -198,6 +198,27 @@ TEST_F(ImageManTest, PagesAreShownOneAtATime) {
     EXPECT_EQ(control.Page(), 3);
 }
 
+TEST_F(ImageManTest, PicturesLoadFromMemoryWithTheirPages) {
+    const auto dcx = kv::fixtures::DcxFile(
+        {kv::fixtures::PcxFile(8, 4, 1, 1), kv::fixtures::PcxFile(12, 5, 1, 4)});
+    ASSERT_TRUE(control.LoadBytes(dcx, "DCX"));
+    EXPECT_EQ(control.Status(), ImageMan::kLoaded);
+    EXPECT_EQ(control.PageCount(), 2);
+    ASSERT_TRUE(control.SetPage(2));
+    EXPECT_EQ(control.PixelWidth(), 12);
+    EXPECT_FALSE(control.LoadBytes(std::vector<std::uint8_t>{'%', '!'}, "BMP"));
+    EXPECT_TRUE(control.ErrorText().startsWith("ImageMan "));
+
+    QImage picture(7, 3, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    picture.fill(2);
+    ASSERT_TRUE(control.LoadPicture(picture));
+    EXPECT_EQ(control.PixelWidth(), 7);
+    EXPECT_EQ(control.NumColorsText(), "4");
+    EXPECT_EQ(control.PaletteSize(), 3);
+    EXPECT_EQ(ShownAt(control, 6, 2), qRgb(0, 0, 255));
+}
+
 TEST_F(ImageManTest, CopyPutsTheSelectionOrTheWholePictureOnTheClipboard) {
     control.SetFileName(Write("S.BMP", kv::fixtures::BmpFile(12, 8, 24)));
     ASSERT_TRUE(control.CopyToClipboard());
