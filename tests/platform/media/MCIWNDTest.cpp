@@ -621,11 +621,14 @@ TEST_F(MciEngineTest, SeeksInTheCurrentTimeFormat) {
     EXPECT_EQ(log_.seeks, (std::vector<std::int64_t>{500, 0, 2000, 1000}));
 
     // Bad targets are refused before anything moves.
-    const std::pair<const char*, int> refused[] = {{"seek to 44101", mcierr::kOutOfRange},
-                                                   {"seek to -5", mcierr::kNoInteger},
-                                                   {"seek to soon", mcierr::kNoInteger},
-                                                   {"seek to", mcierr::kUnrecognizedKeyword},
-                                                   {"seek", mcierr::kMissingParameter}};
+    const std::pair<const char*, int> refused[] = {
+        {"seek to 44101", mcierr::kOutOfRange},
+        {"seek to -5", mcierr::kNoInteger},
+        {"seek to soon", mcierr::kNoInteger},
+        {"seek to 99999999999999999999", mcierr::kNoInteger},
+        {"seek to 999999999999", mcierr::kOutOfRange},
+        {"seek to", mcierr::kUnrecognizedKeyword},
+        {"seek", mcierr::kMissingParameter}};
     for (const auto& [command, error] : refused) {
         control_.SetCommand(command);
         EXPECT_EQ(control_.Error(), error) << command;
