@@ -108,8 +108,8 @@ int AudioBlock(InfoLines& lines, int at, int number, int audioCount,
                const formats::AviStream& stream, const VideoInfoContext& context) {
     const formats::WaveFormat& wave = stream.audio;
     const WaveFormatFacts facts =
-        ApplyWaveFormatTag(wave.formatTag, wave.channels, wave.samplesPerSec, wave.bitsPerSample,
-                           wave.blockAlign, wave.avgBytesPerSec);
+        ApplyWaveFormatTag(wave.EffectiveTag(), wave.channels, wave.samplesPerSec,
+                           wave.bitsPerSample, wave.blockAlign, wave.avgBytesPerSec);
     const double ms = static_cast<double>(stream.SampleToTime(stream.Length()));
 
     lines[at + 1] = StreamLine(number, stream, "Audio #", audioCount);

@@ -14,15 +14,16 @@ using common::InfoLine;
 InfoOutcome ShowWaveInfo(InfoLines& lines, const formats::WaveFile& file,
                          const WaveInfoContext& context) {
     const formats::WaveFormat& format = file.format;
-    const QString tagText = QString::fromStdString(format.TagText());
+    // An extensible record stands for the format of its sub-format.
+    const std::uint16_t tag = format.EffectiveTag();
 
     WaveFormatFacts facts;
-    if (tagText.toUpper() == u"PCM") {
+    if (tag == formats::WaveFormat::kPcm) {
         facts = {QStringLiteral("PCM"), format.bitsPerSample, format.blockAlign,
                  format.avgBytesPerSec, 0};
     } else {
-        facts = ApplyWaveFormatTag(tagText.toUInt(), format.channels, format.samplesPerSec, 0,
-                                   format.blockAlign, format.avgBytesPerSec);
+        facts = ApplyWaveFormatTag(tag, format.channels, format.samplesPerSec, 0, format.blockAlign,
+                                   format.avgBytesPerSec);
     }
 
     const double rate = format.samplesPerSec;

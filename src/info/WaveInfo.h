@@ -22,7 +22,8 @@ struct WaveInfoContext {
 // Writes lines 6 to 14 (format, attributes, driver, samples, byte rate, duration, channels,
 // data size, output device), then the block alignment on 15 and the samples per block on 16
 // when they are not 0, and sets InfoLastLine. The bits of a PCM file are its own; any other
-// format has only the bits the format table gives it (0 for an unknown tag).
+// format has only the bits the format table gives it (0 for an unknown tag). An extensible
+// record is described as the format of its sub-format.
 InfoOutcome ShowWaveInfo(InfoLines& lines, const formats::WaveFile& file,
                          const WaveInfoContext& context);
 

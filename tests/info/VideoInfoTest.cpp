@@ -255,6 +255,45 @@ TEST(VideoInfo, AdpcmSoundShowsTheFixedBitsAndSamplesPerBlock) {
     }
 }
 
+// Every header byte in turn set to all ones, and the file cut short at many places: whatever
+// the reader still accepts is described to its total line, with no number spelled "inf" or
+// "nan".
+TEST(VideoInfo, DamagedHeadersNeverShowInfiniteNumbers) {
+    AviLayout layout = CinepakWithSound();
+    layout.streams.push_back(
+        kv::test::AudioStream(kv::test::WaveFormatOf(2, 2, 44100, 4, 1024, 44359), 10));
+    const Bytes good = BuildAvi(layout);
+    std::vector<Bytes> damaged;
+    for (std::size_t at = 0; at < std::min<std::size_t>(good.size(), 700); ++at) {
+        Bytes bytes = good;
+        bytes[at] = 0xFF;
+        damaged.push_back(std::move(bytes));
+    }
+    for (std::size_t size = 12; size < good.size(); size += 5) {
+        damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
+    }
+    int described = 0;
+    for (const Bytes& bytes : damaged) {
+        const kv::formats::MemorySource source(bytes);
+        const kv::formats::AviReadResult read = kv::formats::OpenAviFile(source);
+        if (!read.ok()) {
+            continue;
+        }
+        ++described;
+        InfoLines lines;
+        ShowVideoInfo(lines, read.file, kContext);
+        ASSERT_GE(lines.InfoLastLine, 6);
+        EXPECT_TRUE(lines.Line(lines.InfoLastLine).startsWith(QStringLiteral("Total Streams: ")));
+        for (int i = 6; i <= lines.InfoLastLine; ++i) {
+            const QString line = lines.Line(i).toLower();
+            ASSERT_FALSE(line.contains(QStringLiteral("inf")) ||
+                         line.contains(QStringLiteral("nan")))
+                << line.toStdString();
+        }
+    }
+    EXPECT_GT(described, 100);
+}
+
 TEST(VideoInfoRoutine, ReadsTheFileAndSetsThePanel) {
     kv::test::TestDir dir;
     const auto clip = dir.Write("Clip.avi", BuildAvi(CinepakWithSound()));

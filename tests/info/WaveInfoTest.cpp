@@ -27,6 +27,17 @@ kv::formats::WaveFile Read(const WavLayout& layout) {
     return read.file;
 }
 
+// An extensible record whose sub-format is `tag`.
+kv::test::WaveFormatFields Extensible(std::uint16_t tag, std::uint16_t bits) {
+    kv::test::WaveFormatFields format = kv::test::WaveFormatOf(0xFFFE, 2, 48000, bits);
+    format.extraSize = 22;
+    format.extra = {
+        static_cast<std::uint8_t>(bits),    0, 3, 0, 0, 0, static_cast<std::uint8_t>(tag),
+        static_cast<std::uint8_t>(tag >> 8)};
+    format.extra.resize(22, 0);
+    return format;
+}
+
 WavLayout Layout(kv::test::WaveFormatFields format, std::uint32_t dataBytes) {
     WavLayout layout;
     layout.format = std::move(format);
@@ -87,6 +98,10 @@ TEST(WaveInfo, BlockLinesFollowTheFormat) {
         // Any count but one channel reads "Stereo".
         {kv::test::WaveFormatOf(6, 4, 8000, 8, 4, 32000), "A-Law", "8.000 kHz, 8 Bit Stereo", 15,
          "Block Alignment \t\t4", ""},
+        // An extensible record is what its sub-format is.
+        {Extensible(1, 24), "PCM", "48.000 kHz, 24 Bit Stereo", 15, "Block Alignment \t\t6", ""},
+        {Extensible(85, 16), "UNKNOWN", "48.000 kHz, 0 Bit Stereo", 15, "Block Alignment \t\t4",
+         ""},
     };
     for (const auto& c : cases) {
         InfoLines lines;
@@ -106,6 +121,34 @@ TEST(WaveInfo, ZeroSampleRateGivesZeroDuration) {
     EXPECT_EQ(lines.Line(7), QStringLiteral("Attributes: \t\t.000 kHz, 8 Bit Mono"));
     EXPECT_EQ(lines.Line(11), QStringLiteral("Duration: \t\t\t0.0 seconds (0.0 minutes)"));
     EXPECT_EQ(lines.Line(13), QStringLiteral("Audio Data Size: \t\t1,000 bytes"));
+}
+
+// Every header byte in turn set to all ones: whatever the reader still accepts is described
+// in full, no number spelled "inf" or "nan".
+TEST(WaveInfo, DamagedHeadersAreStillDescribed) {
+    const kv::test::Bytes good =
+        kv::test::BuildWav(Layout(kv::test::WaveFormatOf(2, 1, 22050, 4, 256, 11155), 2048));
+    int described = 0;
+    for (std::size_t at = 0; at < 60; ++at) {
+        kv::test::Bytes bytes = good;
+        bytes[at] = 0xFF;
+        const kv::formats::MemorySource source(bytes);
+        const kv::formats::WaveReadResult read = kv::formats::ReadWaveFile(source);
+        if (!read.ok()) {
+            continue;
+        }
+        ++described;
+        InfoLines lines;
+        ShowWaveInfo(lines, read.file, kContext);
+        ASSERT_GE(lines.InfoLastLine, 14);
+        for (int i = 6; i <= lines.InfoLastLine; ++i) {
+            const QString line = lines.Line(i).toLower();
+            EXPECT_FALSE(line.contains(QStringLiteral("inf")) ||
+                         line.contains(QStringLiteral("nan")))
+                << line.toStdString();
+        }
+    }
+    EXPECT_GT(described, 30);
 }
 
 TEST(WaveFormatTags, NamesAndFixedValuesByTag) {
