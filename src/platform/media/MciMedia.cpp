@@ -232,7 +232,10 @@ QString MciMedia::StatusItem(const QString& item, int& error) const {
         if (item == u"channels") {
             return Number(f.channels);
         }
-        return QString::fromStdString(f.TagText());
+        // An extensible record answers with the tag its sub-format stands for, so a 24-bit
+        // PCM file reads as PCM with its bits instead of as an unknown format.
+        const std::uint16_t tag = f.EffectiveTag();
+        return tag == formats::WaveFormat::kPcm ? QStringLiteral("pcm") : Number(tag);
     }
     if (item == u"number of tracks") {
         // A sequence reports the tracks of its file; wave and video have one.

@@ -53,6 +53,18 @@ std::vector<test::MidiEvent> Notes(int quarters, std::uint32_t division) {
     return track;
 }
 
+// An extensible record whose sub-format names `tag`: 24-bit stereo at 48000 per second.
+Bytes Extensible(std::uint16_t tag) {
+    test::WavLayout layout;
+    layout.format = test::WaveFormatOf(0xFFFE, 2, 48000, 24);
+    layout.format.extraSize = 22;
+    layout.format.extra = {
+        24, 0, 3, 0, 0, 0, static_cast<std::uint8_t>(tag), static_cast<std::uint8_t>(tag >> 8)};
+    layout.format.extra.resize(22, 0);
+    layout.dataBytes = 6 * 4800;
+    return test::BuildWav(layout);
+}
+
 // A tempo track at 100 quarters per minute and four quarters of notes: 2400 ms.
 Bytes TwoTrackMidi() {
     return test::BuildSmf(1, 480, {{test::Tempo(0, 600'000), test::EndOfTrack()}, Notes(4, 480)});
@@ -122,6 +134,10 @@ TEST_F(MciTest, WaveStatusAnswersComeFromTheFormatRecord) {
           {"status bytespersec", "11155"},
           {"status channels", "1"},
           {"status format tag", "2"}}},
+        {"extensible-pcm.wav",
+         Extensible(1),
+         {{"status format tag", "pcm"}, {"status bitspersample", "24"}, {"status channels", "2"}}},
+        {"extensible-float.wav", Extensible(3), {{"status format tag", "3"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
