@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::info {
@@ -86,7 +87,9 @@ AnimationInfoShown ShowAnimationInfo(InfoLines& lines, const QString& mediaFile,
     shown.settings = &InfoPanel::AnimationSettings;
     shown.playState = QStringLiteral("Stopped");
     shown.animSpeed = Finite(animation.currentSpeedMs);
-    shown.speedSlider = static_cast<int>(std::lround(Ratio(10000.0, shown.animSpeed)));
+    // A speed of a tiny fraction of a millisecond must not overflow the slider's number.
+    shown.speedSlider =
+        static_cast<int>(std::lround(std::clamp(Ratio(10000.0, shown.animSpeed), -1e9, 1e9)));
     shown.speedCaption = FormatPattern(Ratio(1000.0, shown.animSpeed), u"##.#0");
     shown.loops = animation.loopCount;
     shown.slidersEnabled = !animation.paused;

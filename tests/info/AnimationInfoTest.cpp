@@ -85,6 +85,12 @@ TEST(AnimationInfo, ZeroSpeedsAreGuarded) {
         EXPECT_EQ(shown.speedCaption, QStringLiteral(".00"));
         EXPECT_EQ(shown.animSpeed, 0.0);
     }
+
+    // A vanishing speed gives the largest slider number rather than an overflow.
+    InfoLines lines;
+    const AnimationInfoShown tiny =
+        ShowAnimationInfo(lines, QStringLiteral("x.flc"), Facts(50, 70, 1e-300));
+    EXPECT_EQ(tiny.speedSlider, 1000000000);
 }
 
 TEST(AnimationInfo, CurrentSpeedAndLoopsLoadTheSettings) {
