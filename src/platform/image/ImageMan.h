@@ -104,6 +104,8 @@ public:
     void SetSelection(QRect pictureRect);
     QRect Selection() const { return selection_; }
     bool CopyToClipboard();
+    // Every loaded picture can be copied by the control itself.
+    bool SupportsCopy() const { return IsLoaded(); }
 
     // Saving.
     void SetJpegQuality(int quality) { jpegQuality_ = quality; }

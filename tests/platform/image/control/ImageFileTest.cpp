@@ -402,3 +402,39 @@ TEST(MagickCodec, TheCoderIsPinnedAndNeverGuessed) {
 }
 
 } // namespace
+
+namespace {
+
+// Every fixture cut short and with header bytes overwritten: each result is either a picture
+// whose pixmap matches its facts or an error text of the library, never a crash.
+TEST_P(ImageFixtureLoad, DamagedCopiesFailCleanly) {
+    const FixtureCase& c = GetParam();
+    kv::test::TestDir dir;
+    const auto good = c.make(dir);
+    const std::string extension = ImageFile::ExtensionOf(c.fileName);
+    auto check = [&](const std::vector<std::uint8_t>& bytes, const std::string& what) {
+        const auto result = ImageFile::LoadBytes(bytes, extension);
+        if (result.Ok()) {
+            EXPECT_EQ(result.image.pixmap.Width(), result.image.facts.width) << what;
+            EXPECT_EQ(result.image.pixmap.Height(), result.image.facts.height) << what;
+        } else {
+            EXPECT_EQ(result.error.text.rfind("ImageMan ", 0), 0u) << what;
+        }
+    };
+    for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{17},
+                               std::size_t{40}, good.size() / 2, good.size() - 1}) {
+        check(std::vector<std::uint8_t>(
+                  good.begin(),
+                  good.begin() + static_cast<std::ptrdiff_t>(std::min(length, good.size()))),
+              "cut at " + std::to_string(length));
+    }
+    for (std::size_t at = 0; at < std::min<std::size_t>(good.size(), 64); ++at) {
+        for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+            auto bad = good;
+            bad[at] = value;
+            check(bad, "byte " + std::to_string(at) + " = " + std::to_string(value));
+        }
+    }
+}
+
+} // namespace

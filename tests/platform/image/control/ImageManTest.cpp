@@ -220,7 +220,10 @@ TEST_F(ImageManTest, PicturesLoadFromMemoryWithTheirPages) {
 }
 
 TEST_F(ImageManTest, CopyPutsTheSelectionOrTheWholePictureOnTheClipboard) {
+    EXPECT_FALSE(control.SupportsCopy());
+    EXPECT_FALSE(control.CopyToClipboard());
     control.SetFileName(Write("S.BMP", kv::fixtures::BmpFile(12, 8, 24)));
+    EXPECT_TRUE(control.SupportsCopy());
     ASSERT_TRUE(control.CopyToClipboard());
     QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(12, 8));
