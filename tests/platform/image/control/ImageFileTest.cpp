@@ -303,6 +303,18 @@ TEST(ImageFile, HugeHeadersAreRefusedBeforeDecoding) {
     }
     const auto tif = ImageFile::Load(tifPath.string());
     EXPECT_EQ(tif.error.code, ImageErrorCode::TooLarge) << tif.error.text;
+    // A metafile whose frame is 1440 inches wide would render far past the cap.
+    auto wmf = kv::fixtures::PlaceableWmfFile();
+    wmf[14] = 1;
+    wmf[15] = 0;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2) {
+        sum ^= static_cast<unsigned>(wmf[i] | wmf[i + 1] << 8);
+    }
+    wmf[20] = static_cast<std::uint8_t>(sum & 0xFF);
+    wmf[21] = static_cast<std::uint8_t>(sum >> 8);
+    const auto huge = ImageFile::Load(dir.Write("HUGE.WMF", wmf).string());
+    EXPECT_EQ(huge.error.code, ImageErrorCode::TooLarge) << huge.error.text;
 }
 
 TEST(ImageFile, PostScriptNamedAsABitmapIsRefusedWithoutRunningAnything) {
