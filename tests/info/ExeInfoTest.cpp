@@ -5,6 +5,7 @@
 #include "info/FileTypeNames.h"
 #include "info/InfoPanel.h"
 #include "info/LanguageNames.h"
+#include "platform/desktop/ScriptedServices.h"
 #include "support/TestDir.h"
 
 #include <QLabel>
@@ -367,6 +368,25 @@ TEST(ExeInfo, RoutineFillsThePanel) {
     routine(bareLines, FileNamesOf(bare));
     EXPECT_EQ(bareLines.InfoLastLine, 3);
     EXPECT_FALSE(panel.PanIcon->isHidden());
+}
+
+TEST(ExeInfo, InformationOnlyProgramTakesTheVersionRoute) {
+    kv::test::TestDir dir;
+    const auto path = dir.Write("TOOL.EXE", PeWith(FullSpec()));
+    kv::platform::ScriptedPrompter prompter;
+    AttributeContext context;
+    context.prompter = &prompter;
+    context.CurrentMediaFile = Q(path);
+    InfoPanel panel;
+    InfoLines lines;
+    const InfoRoutines routines = {{InfoRoutineKind::ExeVersion, VersionInfoRoutine(panel)}};
+    const FileInfoFill fill =
+        FillFileInfo(CurrentPlayer::InfoOnly, context, lines, routines, QLocale(QLocale::English));
+    const QString text = fill.pieces.join(QString());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("File Name: \t\tTOOL.EXE\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nVersion: \t\t\t3.10.0.103\r\nCopyright: ")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nFile Type: \t\tDynamic Link Library")));
+    EXPECT_EQ(panel.Label8->text(), QStringLiteral("File Information"));
 }
 
 } // namespace
