@@ -91,6 +91,61 @@ std::vector<std::uint8_t> EncodeEps(const Pixmap& pixmap, int xDpi, int yDpi, st
     return formats::WriteDosEps(rgb, {}, error);
 }
 
+// PCX of 16 colours or fewer as four bit planes with the palette in the header, so a
+// 16-colour picture stays one (the library would write it with 256).
+std::vector<std::uint8_t> EncodePcxPlanes(const Pixmap& pixmap, int xDpi, int yDpi) {
+    const int width = pixmap.Width();
+    const int height = pixmap.Height();
+    const int bytesPerLine = ((width + 15) / 16) * 2;
+    std::vector<std::uint8_t> out(128, 0);
+    auto put16 = [&out](std::size_t at, int value) {
+        out[at] = static_cast<std::uint8_t>(value & 0xFF);
+        out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    };
+    out[0] = 0x0A;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = 1;
+    put16(8, width - 1);
+    put16(10, height - 1);
+    put16(12, std::clamp(xDpi, 0, 65535));
+    put16(14, std::clamp(yDpi, 0, 65535));
+    for (std::size_t i = 0; i < pixmap.Palette().size() && i < 16; ++i) {
+        out[16 + 3 * i] = pixmap.Palette()[i].r;
+        out[17 + 3 * i] = pixmap.Palette()[i].g;
+        out[18 + 3 * i] = pixmap.Palette()[i].b;
+    }
+    out[65] = 4;
+    put16(66, bytesPerLine);
+    put16(68, 1);
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(bytesPerLine));
+    for (int y = 0; y < height; ++y) {
+        const auto row = pixmap.Row(y);
+        for (int plane = 0; plane < 4; ++plane) {
+            std::fill(line.begin(), line.end(), 0);
+            for (int x = 0; x < width; ++x) {
+                if ((row[static_cast<std::size_t>(x)] >> plane) & 1) {
+                    line[static_cast<std::size_t>(x / 8)] |=
+                        static_cast<std::uint8_t>(0x80 >> (x % 8));
+                }
+            }
+            std::size_t i = 0;
+            while (i < line.size()) {
+                std::size_t run = 1;
+                while (i + run < line.size() && run < 63 && line[i + run] == line[i]) {
+                    ++run;
+                }
+                if (run > 1 || line[i] >= 0xC0) {
+                    out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+                }
+                out.push_back(line[i]);
+                i += run;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool ParseSaveOptions(std::string_view text, SaveOptions* options, std::string* badLine) {
@@ -203,7 +258,11 @@ ImageError SaveImage(const Pixmap& pixmap, const SaveRequest& request) {
         bytes = MagickEncode(pixmap, "GIF", request.xDpi, request.yDpi, &error);
         break;
     case SaveFormat::Pcx:
-        bytes = MagickEncode(pixmap, "PCX", request.xDpi, request.yDpi, &error);
+        if (pixmap.IsIndexed() && pixmap.BitsPerPixel() > 1 && pixmap.BitsPerPixel() <= 4) {
+            bytes = EncodePcxPlanes(pixmap, request.xDpi, request.yDpi);
+        } else {
+            bytes = MagickEncode(pixmap, "PCX", request.xDpi, request.yDpi, &error);
+        }
         break;
     case SaveFormat::Jpeg:
         bytes = EncodeJpeg(pixmap, request.jpegQuality);

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTrip{"Bmp16", "OUT.BMP", true, ImageKind::Bmp, 16},
                       RoundTrip{"Bmp24", "OUT.BMP", false, ImageKind::Bmp, 16777216},
                       RoundTrip{"Gif16", "OUT.GIF", true, ImageKind::Gif, 16},
-                      RoundTrip{"Pcx16", "OUT.PCX", true, ImageKind::Pcx, 256},
+                      RoundTrip{"Pcx16", "OUT.PCX", true, ImageKind::Pcx, 16},
                       RoundTrip{"Pcx24", "OUT.PCX", false, ImageKind::Pcx, 16777216},
                       RoundTrip{"Tif16", "OUT.TIF", true, ImageKind::Tiff, 16},
                       RoundTrip{"Tif24", "OUT.TIF", false, ImageKind::Tiff, 16777216},
