@@ -284,6 +284,11 @@ struct ProgramCase {
 TEST(ExeInfo, ProgramsOfEveryKindShowTheirResource) {
     exe::VersionSpec spec = FullSpec();
     spec.fileType = 1;
+    for (auto& [name, value] : spec.tables[0].values) {
+        if (name == "LegalTrademarks") {
+            value = "Kestrel\xE2\x84\xA2 \xE2\x82\xAC";
+        }
+    }
     const ProgramCase cases[] = {
         {"PE32", PeWith(spec), "TOOL.EXE"},
         {"PE32+", PeWith(spec, true), "TOOL64.EXE"},
@@ -300,6 +305,8 @@ TEST(ExeInfo, ProgramsOfEveryKindShowTheirResource) {
         // PE text is UTF-16 and NE text Windows-1252: both give the copyright sign.
         EXPECT_EQ(lines.Line(5), QStringLiteral("Copyright: \t\tCopyright \u00A9 1995")) << c.what;
         EXPECT_EQ(lines.Line(10), QStringLiteral("File Description: \t\tSample Tool")) << c.what;
+        EXPECT_EQ(lines.Line(14), QStringLiteral("Legal Trademarks: \t\tKestrel\u2122 \u20AC"))
+            << c.what;
         EXPECT_EQ(lines.Line(lines.InfoLastLine), QStringLiteral("File Type: \t\tApplication"))
             << c.what;
         EXPECT_EQ(GetFileDescription(path), QStringLiteral("Sample Tool")) << c.what;
