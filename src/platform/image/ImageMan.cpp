@@ -531,6 +531,7 @@ QImage ImageMan::ShownImage() const {
 
 void ImageMan::PictureChanged() {
     shownImage_ = QImage();
+    shrunk_ = QImage();
     UpdateScrollBars();
     viewport()->update();
 }
@@ -557,10 +558,15 @@ void ImageMan::paintEvent(QPaintEvent*) {
     }
     const QRect target = DisplayRect();
     const QImage image = ShownImage();
-    // Smooth only when shrinking: an enlarged picture shows its pixels, as a zoom should.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          target.width() < image.width() || target.height() < image.height());
-    painter.drawImage(target, image);
+    if (target.width() < image.width() && target.height() < image.height()) {
+        // Shrunk smoothly once per size; an enlarged picture shows its pixels, as a zoom should.
+        if (shrunk_.size() != target.size()) {
+            shrunk_ = image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        painter.drawImage(target.topLeft(), shrunk_);
+    } else {
+        painter.drawImage(target, image);
+    }
     if (!selection_.isEmpty() && PixelWidth() > 0 && PixelHeight() > 0) {
         const double sx = static_cast<double>(target.width()) / PixelWidth();
         const double sy = static_cast<double>(target.height()) / PixelHeight();

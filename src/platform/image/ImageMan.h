@@ -173,6 +173,8 @@ private:
     Pixmap shown_;
     std::vector<GeometryOp> ops_;
     mutable QImage shownImage_;
+    // The shown picture already shrunk to the last drawn size, so repaints do not scale again.
+    QImage shrunk_;
 
     int dither_ = 0;
     int reduction_ = 0;

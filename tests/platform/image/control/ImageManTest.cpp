@@ -367,6 +367,14 @@ TEST_F(ImageManTest, TheWidgetDrawsThePictureAsItsViewSays) {
     control.resize(10, 5);
     shot = control.grab().toImage();
     EXPECT_EQ(control.DisplayRect(), QRect(0, 0, 10, 5));
+    // Shrunk to half: each drawn pixel is the mean of a 2 x 2 block.
+    const QRgb drawn = shot.pixel(4, 2);
+    const QRgb block = Fixture(9, 5);
+    EXPECT_NEAR(qRed(drawn), qRed(block), 12);
+    EXPECT_NEAR(qGreen(drawn), qGreen(block), 12);
+    control.SetRotation(180);
+    shot = control.grab().toImage();
+    EXPECT_NEAR(qGreen(shot.pixel(0, 0)), qGreen(Fixture(18, 8)), 12);
     EXPECT_EQ(control.ViewToPicture(QPoint(5, 2)), QPoint(10, 4));
 }
 
