@@ -27,16 +27,16 @@ int EightPerChar(const QString& text) {
     return static_cast<int>(text.size()) * 8;
 }
 
-VersionBlock Block(const exe::VersionSpec& spec, bool wide = true) {
-    return VersionBlock{exe::MakeVersionResource(spec, wide), wide};
+VersionBlock Block(const exe::VersionSpec& shape, bool wide = true) {
+    return VersionBlock{exe::MakeVersionResource(shape, wide), wide};
 }
 
-exe::Bytes PeWith(const exe::VersionSpec& spec, bool pe64 = false, bool icon = true) {
+exe::Bytes PeWith(const exe::VersionSpec& shape, bool pe64 = false, bool icon = true) {
     std::vector<exe::ResourceSpec> resources;
     if (icon) {
         resources = exe::IconResources({{32, 32, 4, 0x12}});
     }
-    resources.push_back({16, 1, exe::MakeVersionResource(spec, true)});
+    resources.push_back({16, 1, exe::MakeVersionResource(shape, true)});
     exe::PeOptions options;
     options.pe64 = pe64;
     return exe::MakePe(resources, options);
@@ -117,21 +117,21 @@ TEST(ExeInfo, TranslationPrefersUsEnglishElseTheLastPair) {
         {"empty translation list", true, {}, "04090000", "U.S. English"},
     };
     for (const auto& c : cases) {
-        exe::VersionSpec spec;
-        spec.withTranslations = c.withList;
-        spec.translations = c.pairs;
-        const SelectedTranslation selected = SelectTranslation(Block(spec));
+        exe::VersionSpec shape;
+        shape.withTranslations = c.withList;
+        shape.translations = c.pairs;
+        const SelectedTranslation selected = SelectTranslation(Block(shape));
         EXPECT_EQ(kv::formats::TranslationKey(selected.translation), c.key) << c.what;
         EXPECT_EQ(selected.languageName, QString::fromUtf8(c.language)) << c.what;
     }
 }
 
 TEST(ExeInfo, StringsAreLookedUpUnderTheSelectedTranslation) {
-    exe::VersionSpec spec;
-    spec.translations = {{0x407, 0x4E4}};
-    spec.tables = {{"040904E4", {{"ProductName", "English Name"}}},
-                   {"040704E4", {{"ProductName", "Deutscher Name"}, {"Comments", ""}}}};
-    const VersionBlock block = Block(spec);
+    exe::VersionSpec shape;
+    shape.translations = {{0x407, 0x4E4}};
+    shape.tables = {{"040904E4", {{"ProductName", "English Name"}}},
+                    {"040704E4", {{"ProductName", "Deutscher Name"}, {"Comments", ""}}}};
+    const VersionBlock block = Block(shape);
     const auto translation = SelectTranslation(block).translation;
     EXPECT_EQ(QueryVersionString(block, translation, QStringLiteral("ProductName")),
               QStringLiteral("Deutscher Name"));
@@ -140,29 +140,29 @@ TEST(ExeInfo, StringsAreLookedUpUnderTheSelectedTranslation) {
     EXPECT_EQ(QueryVersionString(block, translation, QStringLiteral("CompanyName")),
               QStringLiteral("N/A"));
 
-    spec.withTranslations = false;
-    spec.tables = {{"04090000", {{"ProductName", "Fallback Name"}}}};
-    const VersionBlock fallback = Block(spec);
+    shape.withTranslations = false;
+    shape.tables = {{"04090000", {{"ProductName", "Fallback Name"}}}};
+    const VersionBlock fallback = Block(shape);
     EXPECT_EQ(QueryVersionString(fallback, SelectTranslation(fallback).translation,
                                  QStringLiteral("ProductName")),
               QStringLiteral("Fallback Name"));
 }
 
 exe::VersionSpec FullSpec() {
-    exe::VersionSpec spec;
-    spec.fileType = 2;
-    spec.translations = {{0x407, 0x4E4}, {0x409, 0x4E4}};
-    spec.tables = {{"040904E4",
-                    {{"Comments", "Internal build  (do not ship)"},
-                     {"CompanyName", "Kestrel Works"},
-                     {"FileDescription", "Sample Tool"},
-                     {"InternalName", "SAMPLE"},
-                     {"OriginalFilename", "SAMPLE.DLL"},
-                     {"LegalTrademarks", "N/A here"},
-                     {"ProductName", "Kestrel Sample"},
-                     {"ProductVersion", "3.10"},
-                     {"LegalCopyright", "Copyright \xC2\xA9 1995"}}}};
-    return spec;
+    exe::VersionSpec shape;
+    shape.fileType = 2;
+    shape.translations = {{0x407, 0x4E4}, {0x409, 0x4E4}};
+    shape.tables = {{"040904E4",
+                     {{"Comments", "Internal build  (do not ship)"},
+                      {"CompanyName", "Kestrel Works"},
+                      {"FileDescription", "Sample Tool"},
+                      {"InternalName", "SAMPLE"},
+                      {"OriginalFilename", "SAMPLE.DLL"},
+                      {"LegalTrademarks", "N/A here"},
+                      {"ProductName", "Kestrel Sample"},
+                      {"ProductVersion", "3.10"},
+                      {"LegalCopyright", "Copyright \xC2\xA9 1995"}}}};
+    return shape;
 }
 
 TEST(ExeInfo, ResourceFillsVersionCopyrightAndValueLines) {
@@ -194,20 +194,20 @@ TEST(ExeInfo, ResourceFillsVersionCopyrightAndValueLines) {
 }
 
 TEST(ExeInfo, MissingValuesAreLeftOutAndCopyrightSaysNA) {
-    exe::VersionSpec spec;
-    spec.fileType = 6; // no name: an empty value line
-    spec.tables = {{"040904E4", {{"ProductName", "Only Product"}, {"LegalCopyright", ""}}}};
+    exe::VersionSpec shape;
+    shape.fileType = 6; // no name: an empty value line
+    shape.tables = {{"040904E4", {{"ProductName", "Only Product"}, {"LegalCopyright", ""}}}};
     InfoLines lines;
-    ShowExeInfo(lines, Block(spec), EightPerChar);
+    ShowExeInfo(lines, Block(shape), EightPerChar);
     EXPECT_EQ(lines.Line(5), QStringLiteral("Copyright: \t\tN/A"));
     EXPECT_EQ(lines.Line(8), QStringLiteral("Language: \t\tU.S. English"));
     EXPECT_EQ(lines.Line(9), QStringLiteral("Product Name: \t\tOnly Product"));
     EXPECT_EQ(lines.Line(10), QStringLiteral("File Type: \t\t"));
     EXPECT_EQ(lines.InfoLastLine, 10);
 
-    spec.fileType = 0; // "N/A" is left out like a missing value
+    shape.fileType = 0; // "N/A" is left out like a missing value
     InfoLines untyped;
-    ShowExeInfo(untyped, Block(spec), EightPerChar);
+    ShowExeInfo(untyped, Block(shape), EightPerChar);
     EXPECT_EQ(untyped.InfoLastLine, 9);
 }
 
@@ -218,10 +218,10 @@ TEST(ExeInfo, LongValuesWrapAtTheFirstSpaceFromCharacter35) {
     }
     comment.pop_back();
     ASSERT_GE(comment.size(), 120u);
-    exe::VersionSpec spec;
-    spec.tables = {{"040904E4", {{"Comments", comment}, {"LegalCopyright", comment}}}};
+    exe::VersionSpec shape;
+    shape.tables = {{"040904E4", {{"Comments", comment}, {"LegalCopyright", comment}}}};
     InfoLines lines;
-    ShowExeInfo(lines, Block(spec), EightPerChar);
+    ShowExeInfo(lines, Block(shape), EightPerChar);
 
     const QString prefix = QStringLiteral("\r\n\t\t\t");
     for (const int index : {5, 8}) {
@@ -241,12 +241,12 @@ TEST(ExeInfo, LongValuesWrapAtTheFirstSpaceFromCharacter35) {
 
 TEST(ExeInfo, PanelFontWrapsALongCommentButNotAShortOne) {
     const std::string comment(60, 'm');
-    exe::VersionSpec spec;
-    spec.tables = {
+    exe::VersionSpec shape;
+    shape.tables = {
         {"040904E4",
          {{"Comments", comment + " " + comment + " tail"}, {"CompanyName", "Kestrel Works"}}}};
     InfoLines lines;
-    ShowExeInfo(lines, Block(spec));
+    ShowExeInfo(lines, Block(shape));
     EXPECT_TRUE(lines.Line(8).contains(QStringLiteral("\r\n\t\t\t")))
         << lines.Line(8).toStdString();
     EXPECT_EQ(lines.Line(9), QStringLiteral("Company Name: \t\tKestrel Works"));
@@ -282,17 +282,17 @@ struct ProgramCase {
 };
 
 TEST(ExeInfo, ProgramsOfEveryKindShowTheirResource) {
-    exe::VersionSpec spec = FullSpec();
-    spec.fileType = 1;
-    for (auto& [name, value] : spec.tables[0].values) {
+    exe::VersionSpec shape = FullSpec();
+    shape.fileType = 1;
+    for (auto& [name, value] : shape.tables[0].values) {
         if (name == "LegalTrademarks") {
             value = "Kestrel\xE2\x84\xA2 \xE2\x82\xAC";
         }
     }
     const ProgramCase cases[] = {
-        {"PE32", PeWith(spec), "TOOL.EXE"},
-        {"PE32+", PeWith(spec, true), "TOOL64.EXE"},
-        {"NE", exe::MakeNe({{16, 1, exe::MakeVersionResource(spec, false)}}), "TOOL16.EXE"},
+        {"PE32", PeWith(shape), "TOOL.EXE"},
+        {"PE32+", PeWith(shape, true), "TOOL64.EXE"},
+        {"NE", exe::MakeNe({{16, 1, exe::MakeVersionResource(shape, false)}}), "TOOL16.EXE"},
     };
     kv::test::TestDir dir;
     for (const auto& c : cases) {
@@ -321,9 +321,9 @@ TEST(ExeInfo, FileDescriptionFallsBackToTheFileName) {
     EXPECT_EQ(GetFileDescription(text), QStringLiteral("notes.exe"));
     EXPECT_EQ(GetFileDescription(Q(dir.path() / "Missing.exe")), QStringLiteral("Missing.exe"));
 
-    exe::VersionSpec spec;
-    spec.tables = {{"040904E4", {{"CompanyName", "No description"}}}};
-    const QString undescribed = Q(dir.Write("undescribed.exe", PeWith(spec)));
+    exe::VersionSpec shape;
+    shape.tables = {{"040904E4", {{"CompanyName", "No description"}}}};
+    const QString undescribed = Q(dir.Write("undescribed.exe", PeWith(shape)));
     EXPECT_EQ(GetFileDescription(undescribed), QStringLiteral("N/A"));
 }
 

@@ -89,10 +89,10 @@ TEST(QtCompressionNames, PictureCodesAndColourTexts) {
 }
 
 TEST(QuickTimeInfo, MovieWithVideoAndSoundShowsTwoStreams) {
-    fx::QtMovieSpec spec; // 10 seconds, 100 frames of 1000 bytes, "rle " 160 x 120 x 16
-    spec.sound = true;    // 22050 samples a second, 8 bits, mono, one byte a sample
+    fx::QtMovieSpec shape; // 10 seconds, 100 frames of 1000 bytes, "rle " 160 x 120 x 16
+    shape.sound = true;    // 22050 samples a second, 8 bits, mono, one byte a sample
     kv::test::TestDir dir;
-    const QString path = Q(dir.Write("clip.mov", fx::MakeMovie(spec)));
+    const QString path = Q(dir.Write("clip.mov", fx::MakeMovie(shape)));
     const auto facts = ReadQtMovieFacts(path);
     ASSERT_TRUE(facts.has_value());
     EXPECT_EQ(facts->dataSize, 100u * 1000u + 220500u);
@@ -140,11 +140,11 @@ TEST(QuickTimeInfo, ChannelWordsAndStereoSound) {
 }
 
 TEST(QuickTimeInfo, MovieWithoutSoundEndsWithOneStream) {
-    fx::QtMovieSpec spec;
-    spec.videoSpec.codec = "cvid";
-    spec.videoSpec.depth = 24;
+    fx::QtMovieSpec shape;
+    shape.videoSpec.codec = "cvid";
+    shape.videoSpec.depth = 24;
     kv::test::TestDir dir;
-    const auto facts = ReadQtMovieFacts(Q(dir.Write("silent.mov", fx::MakeMovie(spec))));
+    const auto facts = ReadQtMovieFacts(Q(dir.Write("silent.mov", fx::MakeMovie(shape))));
     ASSERT_TRUE(facts.has_value());
     InfoLines lines;
     lines[14] = QStringLiteral("left over");
@@ -157,12 +157,12 @@ TEST(QuickTimeInfo, MovieWithoutSoundEndsWithOneStream) {
 }
 
 TEST(QuickTimeInfo, VrMovieSaysNAAndCountsAsAStill) {
-    fx::QtMovieSpec spec;
-    spec.videoSpec.width = 320;
-    spec.videoSpec.height = 240;
-    spec.userData = {{"ctyp", "qtvr"}};
+    fx::QtMovieSpec shape;
+    shape.videoSpec.width = 320;
+    shape.videoSpec.height = 240;
+    shape.userData = {{"ctyp", "qtvr"}};
     kv::test::TestDir dir;
-    const auto facts = ReadQtMovieFacts(Q(dir.Write("room.mov", fx::MakeMovie(spec))));
+    const auto facts = ReadQtMovieFacts(Q(dir.Write("room.mov", fx::MakeMovie(shape))));
     ASSERT_TRUE(facts.has_value());
     ASSERT_EQ(facts->openError, kv::formats::kQtVrOpenError);
     InfoLines lines;
@@ -184,8 +184,8 @@ TEST(QuickTimeInfo, VrMovieSaysNAAndCountsAsAStill) {
 }
 
 TEST(QuickTimeInfo, MpegFileIsShownAsAMovie) {
-    fx::MpegSpec spec; // MPEG-1, 352 x 240 at 29.97, layer II 44.1 kHz stereo, 10 seconds
-    const fx::Bytes stream = fx::MakeProgramStream(spec);
+    fx::MpegSpec shape; // MPEG-1, 352 x 240 at 29.97, layer II 44.1 kHz stereo, 10 seconds
+    const fx::Bytes stream = fx::MakeProgramStream(shape);
     const auto mpeg = kv::formats::ReadMpeg(kv::formats::MemorySource(stream));
     ASSERT_TRUE(mpeg.info.has_value());
     ASSERT_GT(mpeg.info->durationSeconds, 0.0);
@@ -252,10 +252,10 @@ TEST(QuickTimeInfo, ZeroDurationAndScaleGiveZeroRates) {
         ExpectFiniteNumbers(lines);
     }
 
-    fx::QtMovieSpec spec;
-    spec.timeScale = 0;
+    fx::QtMovieSpec shape;
+    shape.timeScale = 0;
     kv::test::TestDir dir;
-    const auto read = ReadQtMovieFacts(Q(dir.Write("noscale.mov", fx::MakeMovie(spec))));
+    const auto read = ReadQtMovieFacts(Q(dir.Write("noscale.mov", fx::MakeMovie(shape))));
     ASSERT_TRUE(read.has_value());
     InfoLines lines;
     ShowQtMovieInfo(lines, *read);
@@ -300,9 +300,9 @@ TEST(QuickTimeInfo, PictureLinesFromItsDescription) {
 }
 
 TEST(QuickTimeInfo, RoutinesFillThePanel) {
-    fx::QtMovieSpec spec;
+    fx::QtMovieSpec shape;
     kv::test::TestDir dir;
-    const QString path = Q(dir.Write("clip.mov", fx::MakeMovie(spec)));
+    const QString path = Q(dir.Write("clip.mov", fx::MakeMovie(shape)));
     InfoPanel panel;
     panel.StillMediaSettings();
     InfoLines lines;
