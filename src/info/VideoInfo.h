@@ -55,8 +55,9 @@ struct VideoInfoResult {
 
 // Writes the block of every video and audio stream from line 6 on, the streams separated by
 // empty lines, then the total number of streams, and sets InfoLastLine. Streams of other
-// kinds write nothing but still count in the stream numbers. Every rate and scale from the
-// file is guarded: a zero gives 0 on its line.
+// kinds write nothing but still count in the stream numbers. "Total Samples: " of a sound
+// stream counts sample frames, as the wave lines do. Every rate and scale from the file is
+// guarded: a zero gives 0 on its line.
 VideoInfoResult ShowVideoInfo(InfoLines& lines, const formats::AviFile& file,
                               const VideoInfoContext& context);
 
