@@ -1,3 +1,4 @@
+#include "app/InfoMode.h"
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "app/StartupRules.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +36,13 @@ QString FindShareDir() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The information mode needs no display; without one it draws off screen.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--info" && !std::getenv("DISPLAY") &&
+            !std::getenv("WAYLAND_DISPLAY")) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        }
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrelvista95");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -41,8 +51,12 @@ int main(int argc, char** argv) {
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "kestrelvista95: %s\n", qUtf8Printable(line.error));
         std::fprintf(stderr, "usage: kestrelvista95 [--home DIR] [--windows-kind=win31|winnt|"
-                             "win95] [--no-effects] [--headless-media] [FILE]\n");
+                             "win95] [--no-effects] [--headless-media] [FILE]\n"
+                             "       kestrelvista95 --info FILE...\n");
         return 2;
+    }
+    if (line.info) {
+        return kv::app::RunInfoMode(line.infoFiles, true, stdout, stderr);
     }
 
     kv::app::StartOptions options;

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
 #include "platform/desktop/MessageStyle.h"
@@ -62,6 +63,8 @@ Program::Outcome Program::StartProgram() {
 
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
+    mainWindow_->infoRoutines =
+        PanelInfoRoutines(mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia});
     mainWindow_->playerForFile = [this](const QString& file) {
         return play::PlayerForInformation(file, session_.settings.init,
                                           session_.app.QuickTimeVersion != 0);

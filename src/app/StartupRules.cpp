@@ -63,7 +63,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& startD
     const QDir start(startDirectory);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == "--home" || argument.startsWith("--home=")) {
+        if (line.info) {
+            line.infoFiles.push_back(QDir::cleanPath(start.absoluteFilePath(argument)));
+        } else if (argument == "--info") {
+            line.info = true;
+        } else if (argument == "--home" || argument.startsWith("--home=")) {
             if (argument == "--home") {
                 if (i + 1 >= arguments.size()) {
                     line.error = "--home needs a directory";
@@ -92,6 +96,9 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& startD
             line.error = "only one file can be named";
             return line;
         }
+    }
+    if (line.info && line.infoFiles.isEmpty()) {
+        line.error = "--info needs at least one file";
     }
     return line;
 }

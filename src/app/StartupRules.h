@@ -36,6 +36,8 @@ struct CommandLine {
     QString home;
     std::optional<settings::WindowsKind> windowsKind;
     QString file;
+    bool info = false; // --info: print the information of every file that follows
+    QStringList infoFiles;
     bool noEffects = false;
     bool headlessMedia = false;
     QString error;

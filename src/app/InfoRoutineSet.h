@@ -1,0 +1,26 @@
+#pragma once
+
+#include "info/FileInfo.h"
+
+#include <QString>
+
+namespace kv::info {
+class InfoPanel;
+}
+
+namespace kv::app {
+
+// What the information routines ask of the output devices.
+struct InfoDevices {
+    bool headlessMedia = false;
+};
+
+// The routines of the main window's panel: each writes its lines and sets the panel's
+// heading and settings area.
+info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& devices);
+
+// The same routines for the command line's information mode, which has no panel. `openFailure`
+// receives a reason when the routine's reader could not open the file.
+info::InfoRoutines CommandLineInfoRoutines(const InfoDevices& devices, QString* openFailure);
+
+} // namespace kv::app

@@ -1,0 +1,85 @@
+#include "app/InfoMode.h"
+
+#include "fixtures/RiffFixtures.h"
+#include "support/TestDir.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+QString Q(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+// Runs the information mode and gives back its exit status, output and error text.
+struct InfoRun {
+    int status = 0;
+    std::string out;
+    std::string errors;
+};
+
+std::string Drain(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    return text;
+}
+
+InfoRun RunInfo(const QStringList& files) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* errors = std::tmpfile();
+    InfoRun run;
+    run.status = app::RunInfoMode(files, true, out, errors);
+    run.out = Drain(out);
+    run.errors = Drain(errors);
+    return run;
+}
+
+} // namespace
+
+TEST(InfoMode, PrintsThePanelLinesOfEachFileWithAnEmptyLineAfter) {
+    test::TestDir dir;
+    test::WavLayout wave;
+    wave.format = test::WaveFormatOf(1, 1, 22050, 8);
+    wave.dataBytes = 22050;
+    const auto wav = dir.Write("tone.wav", test::BuildWav(wave));
+    const auto text = dir.Write("notes.txt", "hello");
+    const InfoRun run = RunInfo({Q(wav), Q(text)});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.out.find("File Name: \t\ttone.wav\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\t\t- File Specifications -\n"), std::string::npos);
+    EXPECT_NE(run.out.find("22.050 kHz, 8 Bit Mono"), std::string::npos) << run.out;
+    // An information-only file shows its four common lines and counts as described.
+    const std::string tail = run.out.substr(run.out.find("File Name: \t\tnotes.txt"));
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), '\n'), 5) << tail;
+    EXPECT_NE(tail.find("File Size: \t\t\t5 bytes\n"), std::string::npos);
+    EXPECT_TRUE(tail.ends_with("\n\n"));
+}
+
+TEST(InfoMode, AFileThatCannotBeOpenedEndsWithStatusOne) {
+    test::TestDir dir;
+    const auto broken = dir.Write("broken.avi", "RIFF\x04\x00\x00\x00"
+                                                "AVI ");
+    const auto midi = dir.Write(
+        "song.mid",
+        test::BuildSmf(
+            0, 96, {{test::NoteOn(0, 0, 60, 100), test::NoteOff(96, 0, 60), test::EndOfTrack()}}));
+    InfoRun run = RunInfo({Q(broken), Q(midi)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("broken.avi"), std::string::npos) << run.errors;
+    // The other file is still described in full.
+    EXPECT_NE(run.out.find("File Name: \t\tsong.mid"), std::string::npos);
+    EXPECT_NE(run.out.find("Sequencer"), std::string::npos) << run.out;
+
+    run = RunInfo({Q(dir.path() / "missing.wav")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("File not found."), std::string::npos);
+}
