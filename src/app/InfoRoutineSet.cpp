@@ -45,11 +45,17 @@ info::VideoInfoContext VideoContext(const InfoDevices& devices) {
 
 } // namespace
 
-info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& devices) {
+info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& devices,
+                                     std::function<void(int)> audioStreams) {
     using Kind = info::InfoRoutineKind;
     info::InfoRoutines routines;
-    routines[Kind::Video] =
-        info::VideoInfoRoutine(panel, [devices] { return VideoContext(devices); });
+    routines[Kind::Video] = info::VideoInfoRoutine(
+        panel, [devices] { return VideoContext(devices); },
+        [audioStreams](const info::VideoInfoResult& result) {
+            if (audioStreams) {
+                audioStreams(result.AudioStreamCount);
+            }
+        });
     routines[Kind::WaveAudio] =
         info::WaveInfoRoutine(panel, [devices] { return WaveContext(devices); });
     routines[Kind::Midi] = info::MidiInfoRoutine(panel, [] { return MidiContext(); });

@@ -3,6 +3,7 @@
 #include "info/FileInfo.h"
 
 #include <QString>
+#include <functional>
 
 namespace kv::info {
 class InfoPanel;
@@ -17,7 +18,9 @@ struct InfoDevices {
 
 // The routines of the main window's panel: each writes its lines and sets the panel's
 // heading and settings area.
-info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& devices);
+// `audioStreams` receives the number of audio streams of each video shown.
+info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& devices,
+                                     std::function<void(int)> audioStreams = {});
 
 // The same routines for the command line's information mode, which has no panel. `openFailure`
 // receives a reason when the routine's reader could not open the file.

@@ -218,10 +218,41 @@ void FM1::BuildMenus() {
     mnuExpand = mnuOptions->addAction("&Expand");
     mnuExpand->setObjectName("mnuExpand");
     connect(mnuExpand, &QAction::triggered, this, &FM1::ToggleExpandedLayout);
+    mnuSetAudio = menuBar()->addMenu("SetAudio");
+    mnuSetAudio->setObjectName("mnuSetAudio");
+    SetAudioStreamItems(1);
     QAction* properties = mnuOptions->addAction("Proper&ties...");
     properties->setObjectName("mnuO(4)");
     properties->setEnabled(false);
     mnuO[4] = properties;
+}
+
+void FM1::SetAudioStreamItems(int streamCount) {
+    for (auto& [index, item] : mnuSA) {
+        mnuSetAudio->removeAction(item);
+        delete item;
+    }
+    mnuSA.clear();
+    AudioStreamCount = std::max(streamCount, 1);
+    for (int n = 1; n <= AudioStreamCount; ++n) {
+        QAction* item = mnuSetAudio->addAction(QString("Stream %1").arg(n));
+        item->setObjectName(QString("mnuSA(%1)").arg(n));
+        item->setData(n);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, n] { SelectAudioStream(n); });
+        mnuSA[n] = item;
+    }
+    mnuSA[1]->setChecked(AudioStreamCount > 1);
+    mnuSetAudio->setEnabled(AudioStreamCount > 1);
+}
+
+void FM1::SelectAudioStream(int index) {
+    if (selectAudioStream) {
+        selectAudioStream(mnuSA[index]->data().toInt());
+    }
+    for (auto& [n, item] : mnuSA) {
+        item->setChecked(n == index);
+    }
 }
 
 bool FM1::eventFilter(QObject* watched, QEvent* event) {

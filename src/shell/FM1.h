@@ -84,6 +84,8 @@ public:
     std::function<void()> closeMedia;
     std::function<void(int list, int row)> button2Action;
     std::function<void()> resetSearch;
+    // Sends "setaudio stream to " and the stream number to the player that holds the video.
+    std::function<void(int stream)> selectAudioStream;
     std::function<void()> onHoverTick;
     std::function<void()> onPositionTick;
     std::function<bool()> batchRunActive;
@@ -125,6 +127,12 @@ public:
     // Decides the player a file gets for its information; the player replaces it later.
     std::function<info::CurrentPlayer(const QString& file)> playerForFile;
     std::map<int, QAction*> mnuO;
+    // The audio stream menu: item 1 always, items 2 to n for a video with n audio streams.
+    QMenu* mnuSetAudio = nullptr;
+    std::map<int, QAction*> mnuSA;
+    void SetAudioStreamItems(int streamCount);
+    void SelectAudioStream(int index);
+    int AudioStreamCount = 1;
     QAction* mnuExpand = nullptr;
     QMenu* mnuOptions = nullptr;
     std::array<QTimer, 5> timers;

@@ -1,11 +1,13 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "common/QStringPrinting.h"
+#include "fixtures/RiffFixtures.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "shell/FM1.h"
 #include "support/TestDir.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,6 +175,31 @@ TEST_F(Browser, ASingleFileShowsTheFourCommonLinesInTheExpandedLayout) {
     EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().isEmpty());
     ClickRow(window, 2);
     EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().startsWith("File Name: \t\tc.avi"));
+}
+
+TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
+    test::AviLayout layout;
+    const auto sound = test::AudioStream(test::WaveFormatOf(1, 1, 22050, 8), 100);
+    layout.streams = {test::VideoStream("cvid", test::FourCC("cvid"), 160, 120, 24), sound, sound,
+                      sound};
+    layout.index = test::VideoIndex(10, 5);
+    home.Write("tree/three.avi", test::BuildAvi(layout));
+    shell::FM1& window = Start();
+    window.ChangeDirectory(Q(tree));
+    const int row = FileNames(window).indexOf("three.avi");
+    ASSERT_GE(row, 0);
+    ClickRow(window, row);
+    EXPECT_EQ(window.InfoPanel1.Label8->text(), "Digital Video Information");
+    const QString text = window.InfoPanel1.Text1->toPlainText();
+    EXPECT_TRUE(text.contains("Stream #3: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("22.050 kHz, 8 Bit Mono"));
+    ASSERT_EQ(window.mnuSA.size(), 3u);
+    EXPECT_EQ(window.mnuSA[2]->text(), "Stream 2");
+    EXPECT_EQ(window.mnuSA[3]->text(), "Stream 3");
+    EXPECT_TRUE(window.mnuSA[1]->isChecked());
+    window.SelectAudioStream(3);
+    EXPECT_TRUE(window.mnuSA[3]->isChecked());
+    EXPECT_FALSE(window.mnuSA[1]->isChecked());
 }
 
 TEST_F(Browser, AMissingFileOnTheCommandLineGetsTheFileErrorMessage) {
