@@ -12,11 +12,11 @@ using kv::seeds::Write;
 namespace {
 
 std::vector<ResourceSpec> Resources(bool wide) {
-    VersionSpec spec;
-    spec.translations = {{0x0407, 0x04E4}, {0x0409, 0x04E4}};
-    spec.tables.push_back({"040704E4", {{"CompanyName", "Turmfalke"}}});
+    VersionSpec shape;
+    shape.translations = {{0x0407, 0x04E4}, {0x0409, 0x04E4}};
+    shape.tables.push_back({"040704E4", {{"CompanyName", "Turmfalke"}}});
     auto resources = IconResources({{16, 16, 4, 1}, {32, 32, 4, 2}});
-    resources.push_back({16, 1, MakeVersionResource(spec, wide)});
+    resources.push_back({16, 1, MakeVersionResource(shape, wide)});
     return resources;
 }
 

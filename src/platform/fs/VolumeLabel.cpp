@@ -33,9 +33,9 @@ QString ObjectFor(QDBusConnection& bus, const std::string& source) {
     auto call = QDBusMessage::createMethodCall(kService, kManagerPath,
                                                QStringLiteral("org.freedesktop.UDisks2.Manager"),
                                                QStringLiteral("ResolveDevice"));
-    QVariantMap spec;
-    spec.insert(QStringLiteral("path"), QString::fromStdString(source));
-    call << spec << QVariantMap();
+    QVariantMap options;
+    options.insert(QStringLiteral("path"), QString::fromStdString(source));
+    call << options << QVariantMap();
     const auto reply = bus.call(call, QDBus::Block, kLookupTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         const auto paths = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().first());

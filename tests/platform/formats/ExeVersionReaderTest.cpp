@@ -13,9 +13,9 @@ using fx::Bytes;
 
 enum class Kind { Pe32, Pe64, Ne };
 
-Bytes MakeProgram(Kind kind, const fx::VersionSpec& spec,
+Bytes MakeProgram(Kind kind, const fx::VersionSpec& shape,
                   std::vector<fx::ResourceSpec> extra = {}) {
-    extra.push_back({16, 1, fx::MakeVersionResource(spec, kind != Kind::Ne)});
+    extra.push_back({16, 1, fx::MakeVersionResource(shape, kind != Kind::Ne)});
     switch (kind) {
     case Kind::Ne:
         return fx::MakeNe(extra);
@@ -37,17 +37,17 @@ VersionBlock ReadBlock(const Bytes& file) {
 class ExeVersionFormats : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(ExeVersionFormats, FixedRecordTranslationsAndStringsAreFound) {
-    fx::VersionSpec spec;
-    spec.fileVersionMS = 3u << 16 | 10;
-    spec.fileVersionLS = 0u << 16 | 103;
-    spec.productVersionMS = 4u << 16 | 0;
-    spec.fileType = 2;
-    spec.fileSubtype = 7;
-    spec.fileFlags = 0x2;
-    spec.translations = {{0x0407, 0x04E4}, {0x0409, 0x04E4}};
-    spec.tables = {{"040704E4", {{"CompanyName", "Turmfalke"}}},
-                   {"040904E4", {{"CompanyName", "Kestrel Works"}, {"ProductName", "Vista"}}}};
-    const Bytes file = MakeProgram(GetParam(), spec);
+    fx::VersionSpec shape;
+    shape.fileVersionMS = 3u << 16 | 10;
+    shape.fileVersionLS = 0u << 16 | 103;
+    shape.productVersionMS = 4u << 16 | 0;
+    shape.fileType = 2;
+    shape.fileSubtype = 7;
+    shape.fileFlags = 0x2;
+    shape.translations = {{0x0407, 0x04E4}, {0x0409, 0x04E4}};
+    shape.tables = {{"040704E4", {{"CompanyName", "Turmfalke"}}},
+                    {"040904E4", {{"CompanyName", "Kestrel Works"}, {"ProductName", "Vista"}}}};
+    const Bytes file = MakeProgram(GetParam(), shape);
     const auto block = ReadBlock(file);
     EXPECT_EQ(block.wide, GetParam() != Kind::Ne);
     MemorySource source(file);
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExeVersionFormats,
                          });
 
 TEST(ExeVersionReader, LayoutNamesTheExecutableFormat) {
-    const fx::VersionSpec spec;
+    const fx::VersionSpec shape;
     for (auto [kind, format] :
          {std::pair{Kind::Pe32, ExeFormat::Pe32}, std::pair{Kind::Pe64, ExeFormat::Pe32Plus},
           std::pair{Kind::Ne, ExeFormat::Ne}}) {
-        const Bytes file = MakeProgram(kind, spec);
+        const Bytes file = MakeProgram(kind, shape);
         MemorySource source(file);
         const auto layout = ReadExeLayout(source);
         ASSERT_TRUE(layout);
@@ -105,16 +105,16 @@ TEST(ExeVersionReader, LayoutNamesTheExecutableFormat) {
 }
 
 TEST(ExeVersionReader, PeStringsAreUtf16AndNeStringsAreWindowsLatin) {
-    fx::VersionSpec spec;
+    fx::VersionSpec shape;
     const std::string text = "\xC2\xA9 1995 Caf\xC3\xA9 \xE2\x82\xAC\xE2\x84\xA2";
-    spec.tables = {{"040904E4", {{"LegalCopyright", text}}}};
+    shape.tables = {{"040904E4", {{"LegalCopyright", text}}}};
     for (Kind kind : {Kind::Pe32, Kind::Ne}) {
-        const auto block = ReadBlock(MakeProgram(kind, spec));
+        const auto block = ReadBlock(MakeProgram(kind, shape));
         EXPECT_EQ(QueryStringValue(block, {0x409, 0x4E4}, "LegalCopyright").value_or("?"), text);
     }
     // Beyond the 16-bit plane in a PE string: a surrogate pair.
-    spec.tables = {{"040904E4", {{"Comments", "note \xF0\x9F\x8E\xB5"}}}};
-    const auto block = ReadBlock(MakeProgram(Kind::Pe32, spec));
+    shape.tables = {{"040904E4", {{"Comments", "note \xF0\x9F\x8E\xB5"}}}};
+    const auto block = ReadBlock(MakeProgram(Kind::Pe32, shape));
     EXPECT_EQ(QueryStringValue(block, {0x409, 0x4E4}, "Comments").value_or("?"),
               "note \xF0\x9F\x8E\xB5");
 }
@@ -190,18 +190,18 @@ TEST(ExeVersionReader, TranslationKeysAreEightUpperCaseDigits) {
 }
 
 TEST(ExeVersionReader, MissingTranslationListGivesNoPairs) {
-    fx::VersionSpec spec;
-    spec.withTranslations = false;
-    spec.tables = {{"04090000", {{"CompanyName", "Plain"}}}};
-    const auto block = ReadBlock(MakeProgram(Kind::Pe32, spec));
+    fx::VersionSpec shape;
+    shape.withTranslations = false;
+    shape.tables = {{"04090000", {{"CompanyName", "Plain"}}}};
+    const auto block = ReadBlock(MakeProgram(Kind::Pe32, shape));
     EXPECT_TRUE(QueryTranslations(block).empty());
     EXPECT_EQ(QueryStringValue(block, {0x409, 0}, "CompanyName").value_or("?"), "Plain");
 }
 
 TEST(ExeVersionReader, FixedRecordWithoutSignatureIsRefused) {
-    fx::VersionSpec spec;
-    spec.signature = 0x12345678;
-    const auto block = ReadBlock(MakeProgram(Kind::Pe32, spec));
+    fx::VersionSpec shape;
+    shape.signature = 0x12345678;
+    const auto block = ReadBlock(MakeProgram(Kind::Pe32, shape));
     EXPECT_FALSE(QueryFixedFileInfo(block));
     EXPECT_TRUE(VerQueryValue(block, "\\"));
     EXPECT_EQ(QueryStringValue(block, {0x409, 0x4E4}, "CompanyName").value_or("?"),

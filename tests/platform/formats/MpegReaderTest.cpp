@@ -42,7 +42,7 @@ MpegInfo ReadOk(const Bytes& bytes) {
 
 struct StreamCase {
     const char* name;
-    MpegSpec spec;
+    MpegSpec shape;
     unsigned width, height;
     double frameRate;
     bool mpeg2;
@@ -53,36 +53,36 @@ class MpegProgramStreams : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(MpegProgramStreams, GiveSequenceHeaderDurationAndMovieDescription) {
     const auto& c = GetParam();
-    const Bytes file = MakeProgramStream(c.spec);
+    const Bytes file = MakeProgramStream(c.shape);
     const auto info = ReadOk(file);
     EXPECT_EQ(info.kind, MpegStreamKind::Program);
-    EXPECT_EQ(info.mpeg2System, c.spec.mpeg2);
+    EXPECT_EQ(info.mpeg2System, c.shape.mpeg2);
     ASSERT_TRUE(info.video);
     EXPECT_EQ(info.video->width, c.width);
     EXPECT_EQ(info.video->height, c.height);
     EXPECT_NEAR(info.video->frameRate, c.frameRate, 1e-3);
     EXPECT_EQ(info.video->mpeg2, c.mpeg2);
     EXPECT_EQ(info.durationSource, MpegDurationSource::Timestamps);
-    EXPECT_NEAR(info.durationSeconds, c.spec.seconds, 1e-3);
+    EXPECT_NEAR(info.durationSeconds, c.shape.seconds, 1e-3);
     EXPECT_EQ(info.compressorName, c.compressor);
     EXPECT_EQ(FourCCChars(info.compressionType), "MPEG");
     EXPECT_EQ(info.depth, 24);
-    EXPECT_EQ(info.frameCount, std::llround(c.spec.seconds * c.frameRate));
+    EXPECT_EQ(info.frameCount, std::llround(c.shape.seconds * c.frameRate));
     EXPECT_EQ(info.dataSize, file.size());
-    EXPECT_EQ(info.muxRate, c.spec.muxRate50 * 50u);
+    EXPECT_EQ(info.muxRate, c.shape.muxRate50 * 50u);
 }
 
 MpegSpec Mpeg2(unsigned width, unsigned height, unsigned rateCode, unsigned n = 0, unsigned d = 0) {
-    MpegSpec spec;
-    spec.mpeg2 = true;
-    spec.width = width;
-    spec.height = height;
-    spec.rateCode = rateCode;
-    spec.aspect = 2;
-    spec.extN = n;
-    spec.extD = d;
-    spec.seconds = 4.5;
-    return spec;
+    MpegSpec shape;
+    shape.mpeg2 = true;
+    shape.width = width;
+    shape.height = height;
+    shape.rateCode = rateCode;
+    shape.aspect = 2;
+    shape.extN = n;
+    shape.extD = d;
+    shape.seconds = 4.5;
+    return shape;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MpegProgramStreams,
@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MpegProgramStreams,
 
 TEST(MpegReader, FirstAudioFrameGivesTheSoundDescription) {
     for (bool mono : {false, true}) {
-        MpegSpec spec;
-        spec.monoAudio = mono;
-        const auto info = ReadOk(MakeProgramStream(spec));
+        MpegSpec shape;
+        shape.monoAudio = mono;
+        const auto info = ReadOk(MakeProgramStream(shape));
         ASSERT_TRUE(info.audio);
         EXPECT_EQ(info.audio->sampleRate, 44100u);
         EXPECT_EQ(info.audio->channels, mono ? 1 : 2);
@@ -113,11 +113,11 @@ TEST(MpegReader, FirstAudioFrameGivesTheSoundDescription) {
 }
 
 TEST(MpegReader, BigFileIsTimedFromItsEndsWithoutReadingTheMiddle) {
-    MpegSpec spec;
-    spec.packs = 200;
-    spec.seconds = 600.0;
-    spec.paddingPerPack = 40000; // 8 MB
-    const Bytes file = MakeProgramStream(spec);
+    MpegSpec shape;
+    shape.packs = 200;
+    shape.seconds = 600.0;
+    shape.paddingPerPack = 40000; // 8 MB
+    const Bytes file = MakeProgramStream(shape);
     ASSERT_GT(file.size(), 8u * kMpegScanWindow);
     CountingSource source(file);
     const auto result = ReadMpeg(source);
@@ -153,18 +153,18 @@ TEST(MpegReader, SystemPacketStuffingAndBufferFieldsAreSkipped) {
 }
 
 TEST(MpegReader, WithoutTimestampsDurationIsSizeOverMuxRate) {
-    MpegSpec spec;
-    spec.timestamps = false;
-    const Bytes file = MakeProgramStream(spec);
+    MpegSpec shape;
+    shape.timestamps = false;
+    const Bytes file = MakeProgramStream(shape);
     const auto info = ReadOk(file);
     EXPECT_EQ(info.durationSource, MpegDurationSource::MuxRate);
     EXPECT_NEAR(info.durationSeconds, file.size() / (3528.0 * 50.0), 1e-9);
 }
 
 TEST(MpegReader, TimestampsThatWrapStillGiveTheDuration) {
-    MpegSpec spec;
-    spec.startPts = (1ull << 33) - 3 * 90000; // wraps after 3 of its 10 seconds
-    const auto info = ReadOk(MakeProgramStream(spec));
+    MpegSpec shape;
+    shape.startPts = (1ull << 33) - 3 * 90000; // wraps after 3 of its 10 seconds
+    const auto info = ReadOk(MakeProgramStream(shape));
     EXPECT_NEAR(info.durationSeconds, 10.0, 1e-3);
 }
 
@@ -259,10 +259,10 @@ TEST(MpegReader, StreamsWithoutPicturesOrSoundAreRejected) {
 }
 
 TEST(MpegReader, EveryTruncationGivesInfoOrAnError) {
-    MpegSpec spec;
-    spec.packs = 6;
-    spec.mpeg2 = true;
-    const Bytes file = MakeProgramStream(spec);
+    MpegSpec shape;
+    shape.packs = 6;
+    shape.mpeg2 = true;
+    const Bytes file = MakeProgramStream(shape);
     for (std::size_t length = 0; length <= file.size(); length += 7) {
         const auto result =
             Read(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)));

@@ -26,16 +26,16 @@ QuickTimeInfo ReadOk(const Bytes& bytes) {
 }
 
 TEST(QuickTimeReader, ReadsTheVideoDescriptionDurationAndFrames) {
-    QtMovieSpec spec;
-    spec.videoSpec.codec = "rle ";
-    spec.videoSpec.compressorName = "Animation";
-    spec.videoSpec.width = 320;
-    spec.videoSpec.height = 240;
-    spec.videoSpec.depth = 8;
-    spec.videoSpec.hres = 96u << 16;
-    spec.videoSpec.vres = 0x00488000; // 72.5 dpi
-    spec.videoSpec.dataSize = 4321;
-    const auto info = ReadOk(MakeMovie(spec));
+    QtMovieSpec shape;
+    shape.videoSpec.codec = "rle ";
+    shape.videoSpec.compressorName = "Animation";
+    shape.videoSpec.width = 320;
+    shape.videoSpec.height = 240;
+    shape.videoSpec.depth = 8;
+    shape.videoSpec.hres = 96u << 16;
+    shape.videoSpec.vres = 0x00488000; // 72.5 dpi
+    shape.videoSpec.dataSize = 4321;
+    const auto info = ReadOk(MakeMovie(shape));
     EXPECT_EQ(info.timeScale, 600u);
     EXPECT_EQ(info.duration, 6000u);
     EXPECT_DOUBLE_EQ(info.Seconds(), 10.0);
@@ -58,11 +58,11 @@ TEST(QuickTimeReader, ReadsTheVideoDescriptionDurationAndFrames) {
 }
 
 TEST(QuickTimeReader, ReadsTheSoundDescriptionAndCountsItsBytes) {
-    QtMovieSpec spec;
-    spec.sound = true;
-    spec.soundSpec = {"twos", 2, 16, 22050u << 16, 0.0};
-    spec.soundSamples = 1000;
-    const auto info = ReadOk(MakeMovie(spec));
+    QtMovieSpec shape;
+    shape.sound = true;
+    shape.soundSpec = {"twos", 2, 16, 22050u << 16, 0.0};
+    shape.soundSamples = 1000;
+    const auto info = ReadOk(MakeMovie(shape));
     ASSERT_EQ(info.tracks.size(), 2u);
     EXPECT_EQ(info.tracks[1].handlerType, MakeFourCC("soun"));
     ASSERT_TRUE(info.sound);
@@ -76,10 +76,10 @@ TEST(QuickTimeReader, ReadsTheSoundDescriptionAndCountsItsBytes) {
 }
 
 TEST(QuickTimeReader, VersionTwoSoundDescriptionKeepsRatesAboveSixteenBits) {
-    QtMovieSpec spec;
-    spec.sound = true;
-    spec.soundSpec = {"lpcm", 6, 24, 0, 96000.0};
-    const auto info = ReadOk(MakeMovie(spec));
+    QtMovieSpec shape;
+    shape.sound = true;
+    shape.soundSpec = {"lpcm", 6, 24, 0, 96000.0};
+    const auto info = ReadOk(MakeMovie(shape));
     ASSERT_TRUE(info.sound);
     EXPECT_EQ(FourCCChars(info.sound->compressionType), "lpcm");
     EXPECT_DOUBLE_EQ(info.sound->SampleRateHz(), 96000.0);
@@ -88,34 +88,34 @@ TEST(QuickTimeReader, VersionTwoSoundDescriptionKeepsRatesAboveSixteenBits) {
 }
 
 TEST(QuickTimeReader, VersionOneHeaderHasSixtyFourBitDuration) {
-    QtMovieSpec spec;
-    spec.headerVersion = 1;
-    spec.timeScale = 1000;
-    spec.duration = 0x1'0000'0010ull;
-    const auto info = ReadOk(MakeMovie(spec));
+    QtMovieSpec shape;
+    shape.headerVersion = 1;
+    shape.timeScale = 1000;
+    shape.duration = 0x1'0000'0010ull;
+    const auto info = ReadOk(MakeMovie(shape));
     EXPECT_EQ(info.timeScale, 1000u);
     EXPECT_EQ(info.duration, 0x1'0000'0010ull);
 }
 
 TEST(QuickTimeReader, ZeroTimeScaleGivesZeroSeconds) {
-    QtMovieSpec spec;
-    spec.timeScale = 0;
-    EXPECT_EQ(ReadOk(MakeMovie(spec)).Seconds(), 0.0);
+    QtMovieSpec shape;
+    shape.timeScale = 0;
+    EXPECT_EQ(ReadOk(MakeMovie(shape)).Seconds(), 0.0);
 }
 
 TEST(QuickTimeReader, UserDataItemsKeepTheirTypesAndText) {
-    QtMovieSpec spec;
-    spec.userData = {{"\xA9"
-                      "cpy",
-                      "\xA9 1995 Maker"},
-                     {"name", "Flight"},
-                     {"\xA9"
-                      "inf",
-                      "first"},
-                     {"\xA9"
-                      "inf",
-                      "second"}};
-    const auto info = ReadOk(MakeMovie(spec));
+    QtMovieSpec shape;
+    shape.userData = {{"\xA9"
+                       "cpy",
+                       "\xA9 1995 Maker"},
+                      {"name", "Flight"},
+                      {"\xA9"
+                       "inf",
+                       "first"},
+                      {"\xA9"
+                       "inf",
+                       "second"}};
+    const auto info = ReadOk(MakeMovie(shape));
     const std::uint32_t cpy = MakeFourCC("\xA9"
                                          "cpy");
     const std::uint32_t inf = MakeFourCC("\xA9"
@@ -147,15 +147,15 @@ class QuickTimeVr : public ::testing::TestWithParam<VrCase> {};
 
 TEST_P(QuickTimeVr, IsRecognisedFromControllerTypeOrTrackHandler) {
     const auto& c = GetParam();
-    QtMovieSpec spec;
+    QtMovieSpec shape;
     if (!c.ctyp.empty()) {
-        spec.userData = {{"ctyp", c.ctyp}};
+        shape.userData = {{"ctyp", c.ctyp}};
     }
-    Bytes movie = MakeMovie(spec);
+    Bytes movie = MakeMovie(shape);
     if (!c.extraTrack.empty()) {
         // Rebuild with an extra track inside moov.
         Bytes moovPayload = fixtures::TimeHeader("mvhd", 600, 6000);
-        const Bytes video = fixtures::VideoTrak(spec);
+        const Bytes video = fixtures::VideoTrak(shape);
         const Bytes extra = fixtures::Trak(c.extraTrack, {});
         moovPayload = Cat({moovPayload, video, extra});
         movie = Atom("moov", moovPayload);
@@ -178,20 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuickTimeVr,
 
 TEST(QuickTimeReader, FindsTheMovieHeaderBeforeOrAfterTheData) {
     for (bool first : {true, false}) {
-        QtMovieSpec spec;
-        spec.moovFirst = first;
-        spec.mdatBytes = 300;
-        const auto info = ReadOk(MakeMovie(spec));
+        QtMovieSpec shape;
+        shape.moovFirst = first;
+        shape.mdatBytes = 300;
+        const auto info = ReadOk(MakeMovie(shape));
         EXPECT_EQ(info.duration, 6000u) << first;
         EXPECT_EQ(info.mdatBytes, 300u) << first;
     }
 }
 
 TEST(QuickTimeReader, HandlesLargeSizeAndSizeZeroAtoms) {
-    QtMovieSpec spec;
-    spec.video = true;
+    QtMovieSpec shape;
+    shape.video = true;
     const Bytes moov = fixtures::LargeAtom(
-        "moov", Cat({fixtures::TimeHeader("mvhd", 600, 1200), fixtures::VideoTrak(spec)}));
+        "moov", Cat({fixtures::TimeHeader("mvhd", 600, 1200), fixtures::VideoTrak(shape)}));
     const Bytes bigData = fixtures::LargeAtom("mdat", Bytes(40, 1));
     // Size 0: the last atom runs to the end of the file.
     Bytes tail;
@@ -210,9 +210,9 @@ TEST(QuickTimeReader, DeeplyNestedAtomsAreNotFollowed) {
     for (int i = 0; i < 3000; ++i) {
         nest = Atom(i % 2 ? "trak" : "mdia", nest);
     }
-    QtMovieSpec spec;
+    QtMovieSpec shape;
     const Bytes movie = Atom(
-        "moov", Cat({fixtures::TimeHeader("mvhd", 600, 600), nest, fixtures::VideoTrak(spec)}));
+        "moov", Cat({fixtures::TimeHeader("mvhd", 600, 600), nest, fixtures::VideoTrak(shape)}));
     const auto info = ReadOk(movie);
     ASSERT_EQ(info.tracks.size(), 2u);
     EXPECT_EQ(info.tracks[0].handlerType, 0u);
@@ -293,9 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
                         ErrorCase{
                             "CutInsideHeader",
                             [] {
-                                QtMovieSpec spec;
-                                spec.moovFirst = true;
-                                Bytes movie = MakeMovie(spec);
+                                QtMovieSpec shape;
+                                shape.moovFirst = true;
+                                Bytes movie = MakeMovie(shape);
                                 movie.resize(30);
                                 return movie;
                             }(),
@@ -303,14 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuickTimeReader, EveryTruncationGivesInfoOrAnError) {
-    QtMovieSpec spec;
-    spec.sound = true;
-    spec.soundSamples = 50;
-    spec.userData = {{"\xA9"
-                      "cpy",
-                      "x"}};
-    spec.moovFirst = true;
-    const Bytes movie = MakeMovie(spec);
+    QtMovieSpec shape;
+    shape.sound = true;
+    shape.soundSamples = 50;
+    shape.userData = {{"\xA9"
+                       "cpy",
+                       "x"}};
+    shape.moovFirst = true;
+    const Bytes movie = MakeMovie(shape);
     std::size_t withInfo = 0;
     for (std::size_t length = 0; length <= movie.size(); ++length) {
         const Bytes prefix(movie.begin(), movie.begin() + static_cast<std::ptrdiff_t>(length));
