@@ -52,7 +52,9 @@ std::unique_ptr<FileSource> FileSource::Open(const std::string& path, std::strin
         new FileSource(descriptor, static_cast<std::uint64_t>(info.st_size)));
 }
 
-FileSource::~FileSource() { ::close(descriptor_); }
+FileSource::~FileSource() {
+    ::close(descriptor_);
+}
 
 std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
     if (offset >= size_) {
@@ -61,8 +63,8 @@ std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::siz
     auto* out = static_cast<std::uint8_t*>(destination);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(descriptor_, out + done, count - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(descriptor_, out + done, count - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -74,8 +76,7 @@ std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::siz
     return done;
 }
 
-std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination,
-                                 std::size_t count) const {
+std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
     if (offset >= bytes_.size()) {
         return 0;
     }

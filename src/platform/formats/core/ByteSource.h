@@ -17,7 +17,8 @@ public:
     virtual ~ByteSource() = default;
     virtual std::uint64_t Size() const = 0;
     // Copies up to `count` bytes from `offset`; returns how many were copied (fewer at the end).
-    virtual std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) const = 0;
+    virtual std::size_t ReadAt(std::uint64_t offset, void* destination,
+                               std::size_t count) const = 0;
 
     // True when all `count` bytes at `offset` exist and were copied.
     bool ReadExact(std::uint64_t offset, void* destination, std::size_t count) const;
