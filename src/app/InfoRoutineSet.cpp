@@ -2,6 +2,7 @@
 
 #include "info/AnimationInfo.h"
 #include "info/ExeInfo.h"
+#include "info/ImageInfo.h"
 #include "info/InfoPanel.h"
 #include "info/MidiInfo.h"
 #include "info/QuickTimeInfo.h"
@@ -61,6 +62,9 @@ info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& 
     routines[Kind::Midi] = info::MidiInfoRoutine(panel, [] { return MidiContext(); });
     routines[Kind::RiffMidi] = info::RmiInfoRoutine(panel, [] { return MidiContext(); });
     routines[Kind::ExeVersion] = info::VersionInfoRoutine(panel);
+    // Until the preview shows images in its own control, the facts come from the file.
+    routines[Kind::Image] =
+        info::ImageInfoRoutine(panel, [] { return static_cast<const image::ImageMan*>(nullptr); });
     routines[Kind::QtMovie] = info::QtMovieInfoRoutine(panel);
     routines[Kind::Animation] = info::AnimationInfoRoutine(
         panel, [] { return static_cast<const formats::FlicPlayer*>(nullptr); });
@@ -95,6 +99,11 @@ info::InfoRoutines CommandLineInfoRoutines(const InfoDevices& devices, QString* 
                 }
             };
     }
+    routines[Kind::Image] = [fail](info::InfoLines& lines, const info::CurrentFileNames& names) {
+        if (!info::ShowImageInfoOfFile(lines, names.CurrentFullPath)) {
+            fail("not a picture that can be opened");
+        }
+    };
     routines[Kind::ExeVersion] = [](info::InfoLines& lines, const info::CurrentFileNames& names) {
         // A program without a version resource is described all the same.
         info::ShowExeInfo(lines, info::ReadVersionBlock(names.CurrentFullPath));

@@ -3,6 +3,7 @@
 #include "fixtures/RiffFixtures.h"
 #include "support/TestDir.h"
 
+#include <QImage>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -52,11 +53,16 @@ TEST(InfoMode, PrintsThePanelLinesOfEachFileWithAnEmptyLineAfter) {
     wave.dataBytes = 22050;
     const auto wav = dir.Write("tone.wav", test::BuildWav(wave));
     const auto text = dir.Write("notes.txt", "hello");
-    const InfoRun run = RunInfo({Q(wav), Q(text)});
+    QImage picture(600, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(Q(dir.path() / "wide.bmp"), "BMP"));
+    const InfoRun run = RunInfo({Q(wav), Q(dir.path() / "wide.bmp"), Q(text)});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.out.find("File Name: \t\ttone.wav\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\t\t- File Specifications -\n"), std::string::npos);
     EXPECT_NE(run.out.find("22.050 kHz, 8 Bit Mono"), std::string::npos) << run.out;
+    // Qt stores 96 dots per inch in the bitmap.
+    EXPECT_NE(run.out.find("Width: \t\t\t600 Pixels (6.25 Inch)\n"), std::string::npos) << run.out;
     // An information-only file shows its four common lines and counts as described.
     const std::string tail = run.out.substr(run.out.find("File Name: \t\tnotes.txt"));
     EXPECT_EQ(std::count(tail.begin(), tail.end(), '\n'), 5) << tail;
