@@ -1,0 +1,229 @@
+#include "platform/media/VBAnimation.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kv::media {
+
+VBAnimation::VBAnimation(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &VBAnimation::OnTimer);
+    clock_.start();
+}
+
+VBAnimation::~VBAnimation() = default;
+
+bool VBAnimation::SetFileName(const QString& path) {
+    timer_.stop();
+    const bool ok = player_.SetFileName(QFile::encodeName(path).toStdString());
+    bytes_.clear(); // after the player let go of them
+    fileName_ = ok ? path : QString();
+    Shown();
+    updateGeometry();
+    return ok;
+}
+
+bool VBAnimation::OpenBytes(std::vector<std::uint8_t> bytes, const QString& name) {
+    timer_.stop();
+    player_.Close(); // the decoder reads the bytes it is given: let go of the old ones first
+    bytes_ = std::move(bytes);
+    const bool ok = player_.OpenSource(std::make_unique<formats::MemorySource>(bytes_),
+                                       QFile::encodeName(name).toStdString());
+    if (!ok) {
+        bytes_.clear();
+    }
+    fileName_ = ok ? name : QString();
+    Shown();
+    updateGeometry();
+    return ok;
+}
+
+void VBAnimation::SetPlay(bool play) {
+    if (!play) {
+        timer_.stop();
+        player_.SetPlay(false);
+        return;
+    }
+    const int before = player_.CurrentFrame();
+    player_.SetPlay(true);
+    countedNs_ = clock_.nsecsElapsed();
+    if (player_.CurrentFrame() != before) {
+        Shown();
+    }
+    Schedule();
+}
+
+void VBAnimation::SetPause(bool pause) {
+    if (pause) {
+        // The time since the last frame still counts towards the next one after the pause.
+        CountElapsed();
+        player_.SetPause(true);
+        timer_.stop();
+        return;
+    }
+    player_.SetPause(false);
+    countedNs_ = clock_.nsecsElapsed();
+    Schedule();
+}
+
+bool VBAnimation::SetCurrentFrame(int frame) {
+    if (frame < 0 || frame >= player_.FrameCount()) {
+        return false;
+    }
+    const bool ok = player_.SetCurrentFrame(frame);
+    Shown();
+    return ok;
+}
+
+bool VBAnimation::PreviousFrame() {
+    const bool ok = player_.PreviousFrame();
+    if (player_.IsOpen()) {
+        Shown();
+    }
+    return ok;
+}
+
+bool VBAnimation::NextFrame() {
+    const bool ok = player_.NextFrame();
+    if (player_.IsOpen()) {
+        Shown();
+    }
+    return ok;
+}
+
+void VBAnimation::SetCurrentSpeed(double milliseconds) {
+    // Frames already due at the old speed are shown first; the new speed counts from here.
+    CountElapsed();
+    player_.SetCurrentSpeed(milliseconds);
+    Schedule();
+}
+
+void VBAnimation::SetLoadIntoMemory(bool on) {
+    player_.SetLoadIntoMemory(on);
+    imageDirty_ = true;
+    update();
+}
+
+void VBAnimation::SetColourCycling(bool on) {
+    player_.SetColourCycling(on);
+    imageDirty_ = true;
+    update();
+}
+
+void VBAnimation::SetUseAllColours(bool on) {
+    player_.SetUseAllColours(on);
+    imageDirty_ = true;
+    update();
+}
+
+double VBAnimation::PendingMs() const {
+    return static_cast<double>(clock_.nsecsElapsed() - countedNs_) / 1e6;
+}
+
+void VBAnimation::Schedule() {
+    if (!player_.Running()) {
+        timer_.stop();
+        return;
+    }
+    const double wait = std::max(0.0, player_.MsUntilNextFrame() - PendingMs());
+    timer_.start(static_cast<int>(std::min(std::ceil(wait), 1e9)));
+}
+
+void VBAnimation::OnTimer() {
+    QPointer<VBAnimation> alive(this);
+    CountElapsed();
+    if (alive) {
+        Schedule();
+    }
+}
+
+void VBAnimation::CountElapsed() {
+    if (!player_.Running()) {
+        return;
+    }
+    const qint64 now = clock_.nsecsElapsed();
+    const double elapsed = static_cast<double>(now - countedNs_) / 1e6;
+    countedNs_ = now;
+    const formats::FlicTickResult result = player_.Tick(elapsed);
+    if (result.framesShown == 0 && !result.failed && !result.playEnded) {
+        return;
+    }
+    if (!player_.Running()) {
+        timer_.stop();
+    }
+    QPointer<VBAnimation> alive(this);
+    if (result.framesShown > 0 || result.failed) {
+        Shown();
+    }
+    if (alive && result.failed) {
+        emit PlayError(LastError());
+    }
+    if (alive && result.playEnded) {
+        emit PlayEnd();
+    }
+}
+
+void VBAnimation::Shown() {
+    imageDirty_ = true;
+    update();
+    if (player_.IsOpen()) {
+        emit FrameChange(player_.CurrentFrame());
+    }
+}
+
+QImage VBAnimation::CurrentImage() const {
+    if (!player_.IsOpen()) {
+        return {};
+    }
+    if (imageDirty_) {
+        const int width = player_.FrameWidth();
+        const int height = player_.FrameHeight();
+        player_.FrameRgb(rgb_);
+        if (image_.width() != width || image_.height() != height) {
+            image_ = QImage(width, height, QImage::Format_RGB32);
+        }
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(image_.scanLine(y), rgb_.data() + static_cast<std::size_t>(y) * width,
+                        static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        }
+        imageDirty_ = false;
+    }
+    return image_;
+}
+
+bool VBAnimation::CopyToClipboard() const {
+    const QImage image = CurrentImage();
+    if (image.isNull()) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setImage(image);
+    return true;
+}
+
+QSize VBAnimation::sizeHint() const {
+    if (!player_.IsOpen()) {
+        return {64, 64};
+    }
+    return {player_.FrameWidth(), player_.FrameHeight()};
+}
+
+void VBAnimation::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QImage image = CurrentImage();
+    if (image.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // Animations are pixel art: scaled pixels stay sharp.
+    painter.drawImage(rect(), image);
+}
+
+} // namespace kv::media
