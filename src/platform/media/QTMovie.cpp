@@ -1,0 +1,572 @@
+#include "platform/media/QTMovie.h"
+
+#include "platform/formats/core/ByteSource.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPainter>
+#include <QStringList>
+#include <QTimer>
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+namespace kv::media {
+
+namespace {
+
+// No engine answer is awaited longer than this, however loaded the machine.
+constexpr int kEngineWaitMs = 10'000;
+// MPEG files carry no time scale of their own; the system clock's gives whole frame times.
+constexpr std::int64_t kMpegTimeScale = 90'000;
+
+enum ObservedProperty : std::uint64_t { kTimePos = 1, kEofReached, kPause };
+
+bool LooksLikeMpegName(const QString& path) {
+    static const QStringList kSuffixes = {QStringLiteral("mpg"), QStringLiteral("mpeg"),
+                                          QStringLiteral("mpe"), QStringLiteral("mpv"),
+                                          QStringLiteral("m1v"), QStringLiteral("m2v")};
+    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+QString SecondsText(double seconds) {
+    return QString::number(seconds, 'f', 6);
+}
+
+} // namespace
+
+QTMovie::QTMovie(QWidget* parent) : QWidget(parent) {}
+
+QTMovie::~QTMovie() {
+    ShutDownEngine();
+}
+
+void QTMovie::SetFileName(const QString& path) {
+    ShutDownEngine();
+    fileName_ = path;
+    openResult_ = kMovieOpenFailed;
+    quickTime_.reset();
+    mpeg_.reset();
+    timeScale_ = 0;
+    duration_ = 0;
+    currentTime_ = 0;
+    rate_ = 0.0;
+    naturalSize_ = QSize();
+    engineFailed_ = false;
+    drawRequested_ = false;
+    frame_ = QImage();
+    update();
+    if (path.isEmpty()) {
+        return;
+    }
+    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    if (!source) {
+        return;
+    }
+    const auto readMpeg = [&] {
+        auto result = formats::ReadMpeg(*source);
+        if (result.info) {
+            mpeg_ = std::move(result.info);
+        }
+        return mpeg_.has_value();
+    };
+    const auto readMovie = [&] {
+        auto result = formats::ReadQuickTime(*source);
+        if (result.info) {
+            quickTime_ = std::move(result.info);
+        }
+        return quickTime_.has_value();
+    };
+    const bool read =
+        LooksLikeMpegName(path) ? (readMpeg() || readMovie()) : (readMovie() || readMpeg());
+    if (!read) {
+        return;
+    }
+    if (quickTime_) {
+        if (quickTime_->isVr) {
+            openResult_ = formats::kQtVrOpenError;
+            return;
+        }
+        if (quickTime_->timeScale == 0) {
+            quickTime_.reset();
+            return;
+        }
+        timeScale_ = quickTime_->timeScale;
+        duration_ = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(quickTime_->duration, std::uint64_t{1} << 52));
+        if (quickTime_->video) {
+            naturalSize_ = QSize(quickTime_->video->width, quickTime_->video->height);
+        }
+    } else {
+        timeScale_ = kMpegTimeScale;
+        duration_ = MovieTime(mpeg_->durationSeconds);
+        if (mpeg_->video) {
+            naturalSize_ = QSize(mpeg_->video->width, mpeg_->video->height);
+        }
+    }
+    openResult_ = 0;
+    if (ownSize_ && !naturalSize_.isEmpty()) {
+        resize(naturalSize_);
+    }
+}
+
+double QTMovie::Seconds(std::int64_t time) const {
+    return timeScale_ > 0 ? static_cast<double>(time) / static_cast<double>(timeScale_) : 0.0;
+}
+
+std::int64_t QTMovie::MovieTime(double seconds) const {
+    if (!std::isfinite(seconds) || seconds <= 0.0) {
+        return 0;
+    }
+    const double units = std::min(seconds * static_cast<double>(timeScale_), 4.0e15);
+    return static_cast<std::int64_t>(std::llround(units));
+}
+
+void QTMovie::SetCurrentTime(std::int64_t time) {
+    if (openResult_ != 0) {
+        return;
+    }
+    time = std::clamp<std::int64_t>(time, 0, duration_);
+    currentTime_ = time;
+    if (!engine_) {
+        return; // the engine starts there when it is needed
+    }
+    const QByteArray target = SecondsText(origin_ + Seconds(time)).toLatin1();
+    const char* command[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    const std::uint64_t before = restarts_;
+    seekPending_ = true;
+    if (mpv_command(engine_, command) < 0) {
+        seekPending_ = false;
+        return;
+    }
+    WaitForEngine([&] { return restarts_ != before || atEnd_ || !engine_; }, kEngineWaitMs);
+    seekPending_ = false;
+    currentTime_ = time;
+}
+
+void QTMovie::SetRate(double rate) {
+    if (!(rate > 0.0) || !std::isfinite(rate)) {
+        // No engine plays backwards; any rate that is not a forward one stops.
+        rate_ = 0.0;
+        if (engine_) {
+            mpv_set_property_string(engine_, "pause", "yes");
+        }
+        return;
+    }
+    if (openResult_ != 0 || !EnsureEngine()) {
+        return;
+    }
+    double speed = std::clamp(rate, 0.01, 100.0);
+    mpv_set_property(engine_, "speed", MPV_FORMAT_DOUBLE, &speed);
+    rate_ = rate;
+    mpv_set_property_string(engine_, "pause", "no");
+}
+
+void QTMovie::SetPreferredRate(double rate) {
+    if (std::isfinite(rate)) {
+        preferredRate_ = rate;
+    }
+}
+
+void QTMovie::FrameStep(int steps) {
+    if (steps == 0 || openResult_ != 0 || !EnsureEngine()) {
+        return;
+    }
+    SetRate(0.0);
+    const bool forward = steps > 0;
+    for (int i = 0; i < std::abs(steps) && engine_; ++i) {
+        // Nothing lies before the first frame or after the end; the players wrap themselves.
+        if (forward ? atEnd_ || currentTime_ >= duration_ : currentTime_ <= 0) {
+            return;
+        }
+        const std::optional<double> before = timePos_;
+        const char* command[] = {forward ? "frame-step" : "frame-back-step", nullptr};
+        if (mpv_command(engine_, command) < 0) {
+            return;
+        }
+        WaitForEngine([&] { return !engine_ || timePos_ != before || (forward && atEnd_); },
+                      kEngineWaitMs);
+        if (timePos_ && !atEnd_) {
+            currentTime_ = std::min(MovieTime(*timePos_ - origin_), duration_);
+        }
+    }
+}
+
+void QTMovie::SetVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 256);
+    ApplyVolume();
+}
+
+void QTMovie::ApplyVolume() {
+    if (engine_) {
+        double percent = volume_ * 100.0 / 256.0;
+        mpv_set_property(engine_, "volume", MPV_FORMAT_DOUBLE, &percent);
+    }
+}
+
+void QTMovie::SetOwnSize(bool ownSize) {
+    ownSize_ = ownSize;
+    if (ownSize_ && !naturalSize_.isEmpty()) {
+        resize(naturalSize_);
+    }
+}
+
+void QTMovie::SetViewOffsets(int x, int y) {
+    viewOffsetX_ = x;
+    viewOffsetY_ = y;
+    update();
+}
+
+bool QTMovie::Preroll(std::int64_t time) {
+    if (openResult_ != 0 || !EnsureEngine()) {
+        return false;
+    }
+    SetRate(0.0);
+    SetCurrentTime(time);
+    return engine_ != nullptr;
+}
+
+bool QTMovie::EnsureEngine() {
+    if (engine_) {
+        return true;
+    }
+    if (openResult_ != 0 || engineFailed_) {
+        return false;
+    }
+    // The engine reads its numbers in the C locale, which Qt changes at start.
+    std::setlocale(LC_NUMERIC, "C");
+    engine_ = mpv_create();
+    if (!engine_) {
+        engineFailed_ = true;
+        return false;
+    }
+    const std::pair<const char*, const char*> options[] = {
+        {"config", "no"},
+        {"terminal", "no"},
+        {"input-default-bindings", "no"},
+        {"keep-open", "yes"},
+        {"hr-seek", "yes"},
+        {"hr-seek-demuxer-offset", "1.5"},
+        {"vo", "libmpv"},
+        {"ao", headless_ ? "null" : "pulse,pipewire,alsa,null"},
+        {"audio-fallback-to-null", "yes"},
+        {"pause", "yes"},
+    };
+    for (const auto& [name, value] : options) {
+        mpv_set_option_string(engine_, name, value);
+    }
+    if (mpv_initialize(engine_) < 0) {
+        ShutDownEngine();
+        engineFailed_ = true;
+        return false;
+    }
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_create(&render_, engine_, params) < 0) {
+        render_ = nullptr;
+        ShutDownEngine();
+        engineFailed_ = true;
+        return false;
+    }
+    mpv_observe_property(engine_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(engine_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(engine_, kPause, "pause", MPV_FORMAT_FLAG);
+    ApplyVolume();
+    // Both callbacks come on the engine's threads; the work is done on ours.
+    mpv_render_context_set_update_callback(
+        render_,
+        [](void* context) {
+            QMetaObject::invokeMethod(static_cast<QTMovie*>(context), &QTMovie::RenderFrame,
+                                      Qt::QueuedConnection);
+        },
+        this);
+    mpv_set_wakeup_callback(
+        engine_,
+        [](void* context) {
+            QMetaObject::invokeMethod(static_cast<QTMovie*>(context), &QTMovie::DrainEvents,
+                                      Qt::QueuedConnection);
+        },
+        this);
+    const QByteArray name = QFile::encodeName(fileName_);
+    const char* command[] = {"loadfile", name.constData(), nullptr};
+    loaded_ = false;
+    atEnd_ = false;
+    timePos_.reset();
+    origin_ = 0.0;
+    const std::uint64_t before = restarts_;
+    if (mpv_command(engine_, command) < 0 ||
+        !WaitForEngine([&] { return !engine_ || (loaded_ && restarts_ != before); },
+                       kEngineWaitMs) ||
+        !engine_) {
+        ShutDownEngine();
+        engineFailed_ = true;
+        return false;
+    }
+    // The first picture may stand a little after the file's start (MPEG packs); the movie's
+    // time 0 is that picture.
+    double first = 0.0;
+    if (mpv_get_property(engine_, "time-pos", MPV_FORMAT_DOUBLE, &first) >= 0 &&
+        std::isfinite(first) && first > 0.0) {
+        origin_ = first;
+    }
+    if (currentTime_ > 0) {
+        SetCurrentTime(currentTime_);
+    }
+    return engine_ != nullptr;
+}
+
+void QTMovie::ShutDownEngine() {
+    if (render_) {
+        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+        mpv_render_context_free(render_);
+        render_ = nullptr;
+    }
+    if (engine_) {
+        mpv_set_wakeup_callback(engine_, nullptr, nullptr);
+        mpv_terminate_destroy(engine_);
+        engine_ = nullptr;
+    }
+    loaded_ = false;
+    seekPending_ = false;
+    atEnd_ = false;
+    timePos_.reset();
+    rate_ = 0.0;
+    if (waitLoop_) {
+        waitLoop_->quit();
+    }
+}
+
+bool QTMovie::WaitForEngine(const std::function<bool()>& done, int milliseconds) {
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QEventLoop* outerLoop = std::exchange(waitLoop_, &loop);
+    std::function<bool()> outerDone = std::exchange(waitDone_, done);
+    limit.start(milliseconds);
+    loop.exec();
+    waitLoop_ = outerLoop;
+    waitDone_ = std::move(outerDone);
+    return done();
+}
+
+void QTMovie::DrainEvents() {
+    while (engine_) {
+        const mpv_event* event = mpv_wait_event(engine_, 0);
+        if (event->event_id == MPV_EVENT_NONE) {
+            break;
+        }
+        HandleEvent(*event);
+    }
+    if (waitLoop_ && waitDone_ && waitDone_()) {
+        waitLoop_->quit();
+    }
+}
+
+void QTMovie::HandleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_FILE_LOADED:
+        loaded_ = true;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        ++restarts_;
+        break;
+    case MPV_EVENT_END_FILE: {
+        // With keep-open the end of a good file never unloads it; this is a failed file.
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
+            engineFailed_ = true;
+        }
+        rate_ = 0.0;
+        QTimer::singleShot(0, this, [this] {
+            if (engineFailed_) {
+                ShutDownEngine();
+            }
+        });
+        loaded_ = false;
+        break;
+    }
+    case MPV_EVENT_SHUTDOWN:
+        engineFailed_ = true;
+        QTimer::singleShot(0, this, [this] { ShutDownEngine(); });
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == kTimePos) {
+            if (property->format == MPV_FORMAT_DOUBLE) {
+                timePos_ = *static_cast<const double*>(property->data);
+                if (!seekPending_ && !atEnd_ && rate_ > 0.0) {
+                    currentTime_ = std::min(MovieTime(*timePos_ - origin_), duration_);
+                }
+            }
+        } else if (event.reply_userdata == kEofReached) {
+            const bool atEnd =
+                property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
+            if (atEnd && !atEnd_) {
+                atEnd_ = true;
+                const bool wasPlaying = rate_ > 0.0;
+                rate_ = 0.0;
+                currentTime_ = duration_;
+                if (wasPlaying) {
+                    emit MovieEnded();
+                }
+            } else if (!atEnd) {
+                atEnd_ = false;
+            }
+        } else if (event.reply_userdata == kPause) {
+            const bool paused =
+                property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
+            if (paused && !atEnd_) {
+                rate_ = 0.0;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QTMovie::RenderFrame() {
+    if (!render_ || !(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) {
+        return;
+    }
+    QSize size = naturalSize_;
+    if (size.isEmpty()) {
+        std::int64_t w = 0;
+        std::int64_t h = 0;
+        mpv_get_property(engine_, "dwidth", MPV_FORMAT_INT64, &w);
+        mpv_get_property(engine_, "dheight", MPV_FORMAT_INT64, &h);
+        size = QSize(static_cast<int>(std::clamp<std::int64_t>(w, 0, 8192)),
+                     static_cast<int>(std::clamp<std::int64_t>(h, 0, 8192)));
+    }
+    if (size.isEmpty()) {
+        return;
+    }
+    if (frame_.size() != size || frame_.format() != QImage::Format_RGBX8888) {
+        frame_ = QImage(size, QImage::Format_RGBX8888);
+    }
+    int swSize[2] = {size.width(), size.height()};
+    std::size_t stride = static_cast<std::size_t>(frame_.bytesPerLine());
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, swSize},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(render_, params);
+    update();
+}
+
+void QTMovie::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!frame_.isNull()) {
+        painter.drawImage(QPoint(viewOffsetX_, viewOffsetY_), frame_);
+        return;
+    }
+    // The first frame is drawn by the engine, which a shown movie starts now.
+    if (!engine_ && openResult_ == 0 && !engineFailed_ && !drawRequested_) {
+        drawRequested_ = true;
+        QTimer::singleShot(0, this, [this] { EnsureEngine(); });
+    }
+}
+
+std::int32_t VBGetVideoInfo(const QTMovie& movie, VBVideoInfo& info) {
+    if (info.size != static_cast<std::int32_t>(sizeof(VBVideoInfo))) {
+        return kMovieParamError;
+    }
+    if (movie.OpenResult() != 0) {
+        return movie.OpenResult();
+    }
+    const std::int32_t size = info.size;
+    info = VBVideoInfo{};
+    info.size = size;
+    if (const auto& qt = movie.QuickTime()) {
+        if (qt->video) {
+            info.compressionType = qt->video->compressionType;
+            info.compressorName = QString::fromStdString(qt->video->compressorName);
+            info.width = qt->video->width;
+            info.height = qt->video->height;
+            info.depth = qt->video->depth;
+            info.horizontalDpi = qt->video->horizontalResolution / 65536.0;
+            info.verticalDpi = qt->video->verticalResolution / 65536.0;
+        }
+        info.frameCount = qt->frameCount;
+    } else if (const auto& mpeg = movie.Mpeg()) {
+        info.compressionType = mpeg->compressionType;
+        info.compressorName = QString::fromStdString(mpeg->compressorName);
+        if (mpeg->video) {
+            info.width = mpeg->video->width;
+            info.height = mpeg->video->height;
+        }
+        info.depth = mpeg->depth;
+        info.frameCount = mpeg->frameCount;
+        info.horizontalDpi = 72.0;
+        info.verticalDpi = 72.0;
+    }
+    return 0;
+}
+
+std::int32_t VBGetSoundInfo(const QTMovie& movie, VBSoundInfo& info) {
+    if (info.size != static_cast<std::int32_t>(sizeof(VBSoundInfo))) {
+        return kMovieParamError;
+    }
+    if (movie.OpenResult() != 0) {
+        return movie.OpenResult();
+    }
+    const std::int32_t size = info.size;
+    info = VBSoundInfo{};
+    info.size = size;
+    if (const auto& qt = movie.QuickTime(); qt && qt->sound) {
+        info.compressionType = qt->sound->compressionType;
+        info.sampleRateHz = qt->sound->SampleRateHz();
+        info.sampleSize = qt->sound->sampleSize;
+        info.channels = qt->sound->channels;
+    } else if (const auto& mpeg = movie.Mpeg(); mpeg && mpeg->audio) {
+        info.compressionType = mpeg->compressionType;
+        info.sampleRateHz = mpeg->audio->sampleRate;
+        info.sampleSize = mpeg->audio->bitsPerSample;
+        info.channels = mpeg->audio->channels;
+    }
+    return 0;
+}
+
+std::int32_t VBPrerollMovie(QTMovie& movie, std::int64_t time, double /*rate*/) {
+    // The engine needs no warning of the rate; the next play sets it.
+    if (movie.OpenResult() != 0) {
+        return movie.OpenResult();
+    }
+    return movie.Preroll(time) ? 0 : kMovieOpenFailed;
+}
+
+std::uint64_t VBGetMovieDataSize(const QTMovie& movie, std::int64_t start, std::int64_t duration) {
+    if (movie.OpenResult() != 0 || duration <= 0) {
+        return 0;
+    }
+    const std::uint64_t total = movie.QuickTime() ? movie.QuickTime()->movieDataSize
+                                : movie.Mpeg()    ? movie.Mpeg()->dataSize
+                                                  : 0;
+    const std::int64_t length = movie.Duration();
+    if (length <= 0) {
+        return total;
+    }
+    const std::int64_t from = std::clamp<std::int64_t>(start, 0, length);
+    const std::int64_t to = std::clamp<std::int64_t>(start + std::min(duration, length), 0, length);
+    if (from == 0 && to == length) {
+        return total;
+    }
+    const long double share = static_cast<long double>(to - from) / length;
+    return static_cast<std::uint64_t>(share * static_cast<long double>(total));
+}
+
+} // namespace kv::media

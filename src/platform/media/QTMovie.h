@@ -1,0 +1,167 @@
+#pragma once
+
+#include "platform/formats/mpeg/MpegReader.h"
+#include "platform/formats/quicktime/QuickTimeReader.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+struct mpv_handle;
+struct mpv_render_context;
+struct mpv_event;
+class QEventLoop;
+
+namespace kv::media {
+
+// Open results of the movie control besides 0 and formats::kQtVrOpenError.
+inline constexpr std::int32_t kMovieOpenFailed = -1;
+// A library call given a record whose size field does not match the record.
+inline constexpr std::int32_t kMovieParamError = -50;
+
+// The movie control for QuickTime movies and MPEG files. Opening reads the file with the
+// project's readers only; the movie engine starts on the first play, step, preroll or draw.
+// Times are in the movie's time scale. A QuickTime VR movie opens with kQtVrOpenError and is
+// never played.
+class QTMovie : public QWidget {
+    Q_OBJECT
+public:
+    explicit QTMovie(QWidget* parent = nullptr);
+    ~QTMovie() override;
+
+    QString FileName() const { return fileName_; }
+    // Opens the movie; an empty name closes it.
+    void SetFileName(const QString& path);
+    // 0, formats::kQtVrOpenError or kMovieOpenFailed (also when nothing is open).
+    std::int32_t OpenResult() const { return openResult_; }
+
+    std::int64_t TimeScale() const { return timeScale_; }
+    std::int64_t Duration() const { return duration_; }
+    std::int64_t CurrentTime() const { return currentTime_; }
+    void SetCurrentTime(std::int64_t time);
+
+    // 0 while stopped; setting a rate above 0 plays at that speed, 0 stops.
+    double Rate() const { return rate_; }
+    void SetRate(double rate);
+    double PreferredRate() const { return preferredRate_; }
+    void SetPreferredRate(double rate);
+
+    // One frame forward (steps > 0) or back (steps < 0), leaving the movie stopped.
+    void FrameStep(int steps);
+
+    // The movie scale: 0 silent to 256 full.
+    int Volume() const { return volume_; }
+    void SetVolume(int volume);
+
+    QSize NaturalSize() const { return naturalSize_; }
+    // With own size the control takes the movie's natural size when a movie opens.
+    bool OwnSize() const { return ownSize_; }
+    void SetOwnSize(bool ownSize);
+    // Where the movie's picture stands inside the control, in pixels.
+    int ViewOffsetX() const { return viewOffsetX_; }
+    int ViewOffsetY() const { return viewOffsetY_; }
+    void SetViewOffsets(int x, int y);
+    // Kept for the players (they add the bit 8 on displays with more than 256 colours).
+    int OptionFlags() const { return optionFlags_; }
+    void SetOptionFlags(int flags) { optionFlags_ = flags; }
+
+    // Audio to a sink that discards it in real time.
+    void SetHeadlessMedia(bool headless) { headless_ = headless; }
+    bool HasEngine() const { return engine_ != nullptr; }
+    // The last frame the engine drew; null before the first.
+    QImage CurrentFrame() const { return frame_; }
+
+    // What the reader found; at most one of them is set.
+    const std::optional<formats::QuickTimeInfo>& QuickTime() const { return quickTime_; }
+    const std::optional<formats::MpegInfo>& Mpeg() const { return mpeg_; }
+
+    // Starts the engine positioned at `time`, stopped; false when it cannot play the movie.
+    bool Preroll(std::int64_t time);
+
+signals:
+    // The movie played to its end.
+    void MovieEnded();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool EnsureEngine();
+    void ShutDownEngine();
+    void DrainEvents();
+    void HandleEvent(const mpv_event& event);
+    void RenderFrame();
+    bool WaitForEngine(const std::function<bool()>& done, int milliseconds);
+    double Seconds(std::int64_t time) const;
+    std::int64_t MovieTime(double seconds) const;
+    void ApplyVolume();
+
+    QString fileName_;
+    std::int32_t openResult_ = kMovieOpenFailed;
+    std::optional<formats::QuickTimeInfo> quickTime_;
+    std::optional<formats::MpegInfo> mpeg_;
+    std::int64_t timeScale_ = 0;
+    std::int64_t duration_ = 0;
+    std::int64_t currentTime_ = 0;
+    double rate_ = 0.0;
+    double preferredRate_ = 1.0;
+    int volume_ = 256;
+    QSize naturalSize_;
+    bool ownSize_ = false;
+    int viewOffsetX_ = 0;
+    int viewOffsetY_ = 0;
+    int optionFlags_ = 0;
+    bool headless_ = false;
+
+    mpv_handle* engine_ = nullptr;
+    mpv_render_context* render_ = nullptr;
+    bool engineFailed_ = false;
+    bool drawRequested_ = false;
+    bool loaded_ = false;
+    bool seekPending_ = false;
+    bool atEnd_ = false;
+    std::optional<double> timePos_;
+    double origin_ = 0.0; // engine seconds of the movie's time 0
+    std::uint64_t restarts_ = 0;
+    QImage frame_;
+    QEventLoop* waitLoop_ = nullptr;
+    std::function<bool()> waitDone_;
+};
+
+// The image description the movie library gives for the open movie.
+struct VBVideoInfo {
+    std::int32_t size = sizeof(VBVideoInfo); // set by the caller; checked by the call
+    std::uint32_t compressionType = 0;       // four-character code, lowest byte first
+    QString compressorName;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    std::uint64_t frameCount = 0;
+    double horizontalDpi = 0.0;
+    double verticalDpi = 0.0;
+};
+
+// The sound description; a movie without sound leaves the rate at 0.
+struct VBSoundInfo {
+    std::int32_t size = sizeof(VBSoundInfo);
+    std::uint32_t compressionType = 0;
+    double sampleRateHz = 0.0;
+    int sampleSize = 0; // bits
+    int channels = 0;
+};
+
+// 0, the open result of a movie that has no video information (VR, failed), or
+// kMovieParamError when the record's size field is wrong.
+std::int32_t VBGetVideoInfo(const QTMovie& movie, VBVideoInfo& info);
+std::int32_t VBGetSoundInfo(const QTMovie& movie, VBSoundInfo& info);
+// Readies the movie at `time`, stopped, with the engine started.
+std::int32_t VBPrerollMovie(QTMovie& movie, std::int64_t time, double rate);
+// Bytes of the movie's data between `start` and `start + duration` (movie time), the whole
+// data spread evenly over the movie's duration.
+std::uint64_t VBGetMovieDataSize(const QTMovie& movie, std::int64_t start, std::int64_t duration);
+
+} // namespace kv::media

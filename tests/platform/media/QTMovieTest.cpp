@@ -1,0 +1,360 @@
+#include "platform/media/QTMovie.h"
+
+#include "fixtures/MovieFixtures.h"
+#include "support/TestDir.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kv::media;
+namespace fx = kv::fixtures;
+
+namespace {
+
+constexpr int kWaitMs = 10'000;
+
+// A one-second test picture with a tone, made by ffmpeg.
+struct ClipKind {
+    const char* name;
+    const char* file;
+    int framesPerSecond;
+    QStringList codecArguments;
+};
+
+const ClipKind kClips[] = {
+    {"Mov", "clip.mov", 10, {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}},
+    {"Mpg", "clip.mpg", 25, {"-c:v", "mpeg1video", "-r", "25", "-c:a", "mp2", "-f", "mpeg"}},
+};
+
+QString MakeClip(const kv::test::TestDir& dir, const ClipKind& clip) {
+    const QString out = QString::fromStdString((dir.path() / clip.file).string());
+    QStringList arguments = {
+        "-v",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        QString("testsrc=duration=1:size=64x48:rate=%1").arg(clip.framesPerSecond),
+        "-f",
+        "lavfi",
+        "-i",
+        "sine=frequency=440:duration=1:sample_rate=44100"};
+    arguments << clip.codecArguments << out;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", arguments);
+    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg failed: " << ffmpeg.readAllStandardError().toStdString();
+        return QString();
+    }
+    return out;
+}
+
+// Runs the event loop until `done` holds or the limit passes; true when it holds.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = kWaitMs) {
+    QEventLoop loop;
+    QTimer check;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    check.start(10);
+    limit.start(milliseconds);
+    if (!done()) {
+        loop.exec();
+    }
+    return done();
+}
+
+// Lets the movie run for `milliseconds` of its events.
+void RunEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The movie's open as the players do it: video information, then one frame step to learn
+// the length of a frame.
+std::int64_t LoadLikeThePlayers(QTMovie& movie) {
+    VBVideoInfo video;
+    if (VBGetVideoInfo(movie, video) != 0) {
+        return 0;
+    }
+    movie.SetCurrentTime(0);
+    movie.FrameStep(1);
+    return movie.CurrentTime();
+}
+
+bool HasColour(const QImage& frame) {
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            if (c.red() != c.green() || c.green() != c.blue()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class MediaMovieClip : public ::testing::TestWithParam<ClipKind> {
+protected:
+    void SetUp() override {
+        path_ = MakeClip(dir_, GetParam());
+        ASSERT_FALSE(path_.isEmpty());
+        movie_.SetHeadlessMedia(true);
+        movie_.SetFileName(path_);
+    }
+
+    std::int64_t FrameTime() const { return movie_.TimeScale() / GetParam().framesPerSecond; }
+
+    kv::test::TestDir dir_;
+    QString path_;
+    QTMovie movie_;
+};
+
+TEST_P(MediaMovieClip, OpensFromTheReaderWithoutTheEngine) {
+    EXPECT_EQ(movie_.OpenResult(), 0);
+    EXPECT_EQ(movie_.FileName(), path_);
+    EXPECT_EQ(movie_.NaturalSize(), QSize(64, 48));
+    ASSERT_GT(movie_.TimeScale(), 0);
+    EXPECT_NEAR(static_cast<double>(movie_.Duration()) / movie_.TimeScale(), 1.0, 0.15);
+    EXPECT_EQ(movie_.CurrentTime(), 0);
+    EXPECT_EQ(movie_.Rate(), 0.0);
+
+    VBVideoInfo video;
+    EXPECT_EQ(VBGetVideoInfo(movie_, video), 0);
+    EXPECT_EQ(video.width, 64);
+    EXPECT_EQ(video.height, 48);
+    VBSoundInfo sound;
+    EXPECT_EQ(VBGetSoundInfo(movie_, sound), 0);
+    EXPECT_EQ(sound.sampleRateHz, 44100.0);
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_GT(VBGetMovieDataSize(movie_, 0, movie_.Duration()), 0u);
+
+    movie_.SetCurrentTime(movie_.Duration() / 2);
+    EXPECT_EQ(movie_.CurrentTime(), movie_.Duration() / 2);
+    EXPECT_FALSE(movie_.HasEngine());
+}
+
+TEST_P(MediaMovieClip, StepsFramesForwardAndBack) {
+    const std::int64_t frameTime = LoadLikeThePlayers(movie_);
+    ASSERT_TRUE(movie_.HasEngine());
+    EXPECT_EQ(frameTime, FrameTime());
+    EXPECT_EQ(movie_.Rate(), 0.0);
+    const QImage frame = movie_.CurrentFrame();
+    ASSERT_EQ(frame.size(), QSize(64, 48));
+    EXPECT_TRUE(HasColour(frame));
+
+    movie_.FrameStep(1);
+    EXPECT_EQ(movie_.CurrentTime(), 2 * frameTime);
+    movie_.FrameStep(-1);
+    EXPECT_EQ(movie_.CurrentTime(), frameTime);
+    movie_.FrameStep(-1);
+    EXPECT_EQ(movie_.CurrentTime(), 0);
+    // Before the first frame there is nothing; the players wrap to the end themselves.
+    movie_.FrameStep(-1);
+    EXPECT_EQ(movie_.CurrentTime(), 0);
+
+    movie_.SetCurrentTime(5 * frameTime);
+    EXPECT_EQ(movie_.CurrentTime(), 5 * frameTime);
+    movie_.FrameStep(1);
+    EXPECT_EQ(movie_.CurrentTime(), 6 * frameTime);
+}
+
+TEST_P(MediaMovieClip, PlaysToTheEndAndSignalsIt) {
+    ASSERT_EQ(VBPrerollMovie(movie_, 0, movie_.PreferredRate()), 0);
+    int ends = 0;
+    QObject::connect(&movie_, &QTMovie::MovieEnded, [&] { ++ends; });
+    movie_.SetRate(movie_.PreferredRate());
+    EXPECT_EQ(movie_.Rate(), 1.0);
+    ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(movie_.Rate(), 0.0);
+    EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
+
+    // A replay starts again from time 0, as the players do it.
+    movie_.SetCurrentTime(0);
+    EXPECT_EQ(movie_.CurrentTime(), 0);
+    movie_.SetRate(movie_.PreferredRate());
+    ASSERT_TRUE(WaitUntil([&] { return ends > 1; }));
+    EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
+}
+
+TEST_P(MediaMovieClip, RateZeroStopsUntilPlayedAgain) {
+    int ends = 0;
+    QObject::connect(&movie_, &QTMovie::MovieEnded, [&] { ++ends; });
+    movie_.SetRate(1.0);
+    ASSERT_TRUE(WaitUntil([&] { return movie_.CurrentTime() > 0; }));
+    movie_.SetRate(0.0);
+    EXPECT_EQ(movie_.Rate(), 0.0);
+    const std::int64_t stoppedAt = movie_.CurrentTime();
+    // Longer than the whole clip: a movie still running would end meanwhile.
+    RunEvents(1500);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(movie_.CurrentTime(), stoppedAt);
+    EXPECT_LT(movie_.CurrentTime(), movie_.Duration());
+
+    movie_.SetRate(2.0);
+    EXPECT_EQ(movie_.Rate(), 2.0);
+    ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+}
+
+TEST_P(MediaMovieClip, DrawsTheFrameAtTheViewOffsets) {
+    movie_.resize(100, 80);
+    movie_.SetViewOffsets(10, 20);
+    movie_.FrameStep(1);
+    const QImage frame = movie_.CurrentFrame();
+    ASSERT_FALSE(frame.isNull());
+    const QImage shown = movie_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(10 + 5, 20 + 5), frame.convertToFormat(QImage::Format_RGB32).pixel(5, 5));
+    EXPECT_EQ(shown.pixel(10 + 63, 20 + 47),
+              frame.convertToFormat(QImage::Format_RGB32).pixel(63, 47));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, MediaMovieClip, ::testing::ValuesIn(kClips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+QString WriteMovie(const kv::test::TestDir& dir, const std::string& name, const fx::Bytes& bytes) {
+    return QString::fromStdString(dir.Write(name, bytes).string());
+}
+
+TEST(MediaMovieVr, ReportsItsOpenErrorAndNeverPlays) {
+    fx::QtMovieSpec byController;
+    byController.userData = {{"ctyp", "qtvr"}};
+    const std::pair<const char*, fx::Bytes> shapes[] = {
+        {"controller type", fx::MakeMovie(byController)},
+        {"panorama track", fx::Cat({fx::Atom("moov", fx::Cat({fx::TimeHeader("mvhd", 600, 600, 0),
+                                                              fx::Trak("pano", {}, 600, 600)})),
+                                    fx::Atom("mdat", fx::Bytes(16, 0))})},
+    };
+    kv::test::TestDir dir;
+    for (const auto& [what, bytes] : shapes) {
+        SCOPED_TRACE(what);
+        QTMovie movie;
+        movie.SetHeadlessMedia(true);
+        movie.SetFileName(WriteMovie(dir, "vr.mov", bytes));
+        EXPECT_EQ(movie.OpenResult(), kv::formats::kQtVrOpenError);
+        VBVideoInfo video;
+        EXPECT_EQ(VBGetVideoInfo(movie, video), kv::formats::kQtVrOpenError);
+        EXPECT_EQ(VBPrerollMovie(movie, 0, 1.0), kv::formats::kQtVrOpenError);
+        movie.SetRate(1.0);
+        movie.FrameStep(1);
+        EXPECT_EQ(movie.Rate(), 0.0);
+        EXPECT_EQ(movie.CurrentTime(), 0);
+        EXPECT_FALSE(movie.HasEngine());
+    }
+}
+
+TEST(MediaMovieOpen, UnreadableFilesFailWithoutAnEngine) {
+    kv::test::TestDir dir;
+    const ClipKind& mov = kClips[0];
+    const QString good = MakeClip(dir, mov);
+    ASSERT_FALSE(good.isEmpty());
+    const std::string whole = kv::test::ReadWholeFile(good.toStdString());
+    // ffmpeg puts the movie header after the data: the first half has none.
+    const std::string half = whole.substr(0, whole.size() / 2);
+    fx::Bytes noise(4096);
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    }
+    const QString files[] = {
+        QString::fromStdString(dir.Write("half.mov", half).string()),
+        WriteMovie(dir, "noise.mov", noise),
+        WriteMovie(dir, "noise.mpg", noise),
+        WriteMovie(dir, "empty.mov", {}),
+        QString::fromStdString((dir.path() / "missing.mov").string()),
+    };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QTMovie movie;
+        movie.SetHeadlessMedia(true);
+        movie.SetFileName(file);
+        EXPECT_EQ(movie.OpenResult(), kMovieOpenFailed);
+        VBVideoInfo video;
+        EXPECT_EQ(VBGetVideoInfo(movie, video), kMovieOpenFailed);
+        movie.SetRate(1.0);
+        EXPECT_EQ(movie.Rate(), 0.0);
+        EXPECT_FALSE(movie.HasEngine());
+    }
+}
+
+TEST(MediaMovieOpen, DamagedDataEndsThePlayWithoutAHang) {
+    // The header reads well, the data behind it is no picture at all.
+    kv::test::TestDir dir;
+    fx::QtMovieSpec spec;
+    spec.frames = 10;
+    spec.duration = 600;
+    spec.frameBytes = 8;
+    spec.mdatBytes = 80;
+    QTMovie movie;
+    movie.SetHeadlessMedia(true);
+    int ends = 0;
+    QObject::connect(&movie, &QTMovie::MovieEnded, [&] { ++ends; });
+    movie.SetFileName(WriteMovie(dir, "damaged.mov", fx::MakeMovie(spec)));
+    ASSERT_EQ(movie.OpenResult(), 0);
+    movie.SetRate(1.0);
+    // Nothing decodes, so the play runs out at once and ends like any other.
+    ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(movie.Rate(), 0.0);
+    EXPECT_EQ(movie.CurrentTime(), movie.Duration());
+    movie.FrameStep(1);
+    EXPECT_EQ(movie.CurrentTime(), movie.Duration());
+}
+
+TEST(MediaMovieLibrary, RecordsNeedTheirSizeAndDataSizeSpreadsOverTime) {
+    kv::test::TestDir dir;
+    fx::QtMovieSpec spec; // 100 frames of 1000 bytes over 6000 units
+    QTMovie movie;
+    movie.SetFileName(WriteMovie(dir, "m.mov", fx::MakeMovie(spec)));
+    ASSERT_EQ(movie.OpenResult(), 0);
+    EXPECT_EQ(movie.TimeScale(), 600);
+    EXPECT_EQ(movie.Duration(), 6000);
+
+    VBVideoInfo video;
+    video.size = 4;
+    EXPECT_EQ(VBGetVideoInfo(movie, video), kMovieParamError);
+    VBSoundInfo sound;
+    sound.size = 0;
+    EXPECT_EQ(VBGetSoundInfo(movie, sound), kMovieParamError);
+    sound = VBSoundInfo{};
+    EXPECT_EQ(VBGetSoundInfo(movie, sound), 0);
+    EXPECT_EQ(sound.sampleRateHz, 0.0); // no sound track
+
+    EXPECT_EQ(VBGetMovieDataSize(movie, 0, 6000), 100'000u);
+    EXPECT_EQ(VBGetMovieDataSize(movie, 0, 3000), 50'000u);
+    EXPECT_EQ(VBGetMovieDataSize(movie, 4500, 6000), 25'000u);
+    EXPECT_EQ(VBGetMovieDataSize(movie, 0, 0), 0u);
+    EXPECT_FALSE(movie.HasEngine());
+}
+
+TEST(MediaMovieControl, VolumeKeepsTheMovieScaleAndOwnSizeTakesTheMovieSize) {
+    QTMovie movie;
+    const std::pair<int, int> volumes[] = {{0, 0}, {128, 128}, {256, 256}, {300, 256}, {-5, 0}};
+    for (const auto& [given, kept] : volumes) {
+        movie.SetVolume(given);
+        EXPECT_EQ(movie.Volume(), kept) << given;
+    }
+    kv::test::TestDir dir;
+    fx::QtMovieSpec spec;
+    spec.videoSpec.width = 120;
+    spec.videoSpec.height = 90;
+    movie.resize(10, 10);
+    movie.SetFileName(WriteMovie(dir, "m.mov", fx::MakeMovie(spec)));
+    EXPECT_EQ(movie.size(), QSize(10, 10));
+    movie.SetOwnSize(true);
+    EXPECT_EQ(movie.size(), QSize(120, 90));
+    movie.SetFileName(QString());
+    EXPECT_EQ(movie.OpenResult(), kMovieOpenFailed);
+    EXPECT_EQ(movie.Duration(), 0);
+}
+
+} // namespace
