@@ -3,6 +3,7 @@
 #include "platform/formats/core/ByteSource.h"
 #include "platform/formats/eps/DosEpsReader.h"
 #include "platform/formats/gem/GemImgReader.h"
+#include "platform/image/JpegCodec.h"
 #include "platform/image/MagickCodec.h"
 #include "platform/image/QtPixmaps.h"
 #include "platform/image/TiffCodec.h"
@@ -112,14 +113,22 @@ ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, 
             scaled = true;
         }
     }
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        return Failed(ImageErrorCode::Corrupt, std::string("Cannot decode ") + ImageKindName(kind) +
-                                                   " file: " + reader.errorString().toStdString());
+    // A full-size colour JPEG decodes straight into its 24-bit picture.
+    std::optional<Pixmap> pixmap;
+    if (kind == ImageKind::Jpeg && !scaled) {
+        pixmap = DecodeColourJpeg(bytes, nullptr);
     }
-    std::optional<Pixmap> pixmap = PixmapFromQImage(image, IndexedDepthFor(header.bitsPerPixel));
     if (!pixmap) {
-        return Failed(ImageErrorCode::TooLarge, "Image too large");
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            return Failed(ImageErrorCode::Corrupt,
+                          std::string("Cannot decode ") + ImageKindName(kind) +
+                              " file: " + reader.errorString().toStdString());
+        }
+        pixmap = PixmapFromQImage(image, IndexedDepthFor(header.bitsPerPixel));
+        if (!pixmap) {
+            return Failed(ImageErrorCode::TooLarge, "Image too large");
+        }
     }
     if (!pixmap->IsIndexed() && header.bitsPerPixel > 0 && header.bitsPerPixel <= 8) {
         // A palette picture that the decoder handed over as colour (icons): index it again.
@@ -146,8 +155,8 @@ ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, 
     result.image.scaled = scaled;
     ImageFacts& facts = result.image.facts;
     facts.kind = kind;
-    facts.width = scaled ? header.width : image.width();
-    facts.height = scaled ? header.height : image.height();
+    facts.width = scaled ? header.width : result.image.pixmap.Width();
+    facts.height = scaled ? header.height : result.image.pixmap.Height();
     facts.bitsPerPixel = header.bitsPerPixel > 0 ? header.bitsPerPixel : 24;
     facts.xDpi = header.xDpi;
     facts.yDpi = header.yDpi;
