@@ -109,14 +109,16 @@ struct Recorder {
     explicit Recorder(VBAnimation& control) {
         QObject::connect(&control, &VBAnimation::FrameChange, [this, &control](int frame) {
             frames.push_back(frame);
-            positions.push_back(control.LoopsPlayed() * control.FrameCount() + frame);
+            // Once the play is over, the loop count includes the loop this frame ended.
+            const int loops = control.LoopsPlayed() - (control.Play() ? 0 : 1);
+            positions.push_back(loops * control.FrameCount() + frame);
         });
         QObject::connect(&control, &VBAnimation::PlayEnd, [this] { ++ends; });
         QObject::connect(&control, &VBAnimation::PlayError,
                          [this](const QString& reason) { errors.push_back(reason); });
     }
     std::vector<int> frames;
-    std::vector<int> positions; // loops played × frame count + frame
+    std::vector<int> positions; // loops before this frame's loop × frame count + frame
     int ends = 0;
     std::vector<QString> errors;
 };
@@ -496,7 +498,7 @@ TEST(MediaAnimationPlay, AStalledPlayCatchesUpWithItsRealTime) {
     VBAnimation control;
     ASSERT_TRUE(control.OpenBytes(animation.bytes, "stall.flc"));
     Recorder recorder(control);
-    control.SetLoopCount(2);
+    control.SetLoopCount(4);
     control.SetPlay(true);
     ASSERT_TRUE(WaitFor([&] { return !recorder.positions.empty(); }));
     const int before = recorder.positions.back();
@@ -509,8 +511,21 @@ TEST(MediaAnimationPlay, AStalledPlayCatchesUpWithItsRealTime) {
     control.SetPlay(false);
 }
 
+TEST(MediaAnimationPlay, AStallPastTheEndShowsTheLastFrameAndEndsAtOnce) {
+    const Animation animation = MakeAnimation(true, 16, 8, 6, 20);
+    VBAnimation control;
+    ASSERT_TRUE(control.OpenBytes(animation.bytes, "late.flc"));
+    Recorder recorder(control);
+    control.SetPlay(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the whole loop's time
+    ASSERT_TRUE(WaitFor([&] { return recorder.ends > 0; }));
+    EXPECT_EQ(recorder.frames, std::vector<int>{5});
+    EXPECT_EQ(recorder.positions, std::vector<int>{5});
+    EXPECT_EQ(control.LoopsPlayed(), 1);
+}
+
 TEST(MediaAnimationPlay, PauseHoldsTheFrameUntilThePlayGoesOn) {
-    const Animation animation = MakeAnimation(true, 32, 20, 20, 10);
+    const Animation animation = MakeAnimation(true, 32, 20, 20, 50);
     VBAnimation control;
     ASSERT_TRUE(control.OpenBytes(animation.bytes, "pause.flc"));
     Recorder recorder(control);
@@ -522,7 +537,7 @@ TEST(MediaAnimationPlay, PauseHoldsTheFrameUntilThePlayGoesOn) {
     EXPECT_TRUE(control.Play());
     const int held = control.CurrentFrame();
     const std::size_t shown = recorder.frames.size();
-    RunEvents(300); // 30 frames' time
+    RunEvents(300); // six frames' time
     EXPECT_EQ(control.CurrentFrame(), held);
     EXPECT_EQ(recorder.frames.size(), shown);
 
@@ -533,7 +548,7 @@ TEST(MediaAnimationPlay, PauseHoldsTheFrameUntilThePlayGoesOn) {
 }
 
 TEST(MediaAnimationPlay, ClearingThePlayFlagStopsOnTheCurrentFrame) {
-    const Animation animation = MakeAnimation(true, 32, 20, 20, 10);
+    const Animation animation = MakeAnimation(true, 32, 20, 20, 50);
     VBAnimation control;
     ASSERT_TRUE(control.OpenBytes(animation.bytes, "stop.flc"));
     Recorder recorder(control);
