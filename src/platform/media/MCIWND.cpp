@@ -2,6 +2,7 @@
 
 #include "platform/media/OutputDevices.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace kv::media {
@@ -366,6 +367,7 @@ bool MCIWND::EnsureEngine() {
             position_ = media_->Convert(ms, MciTimeFormat::Milliseconds, NativeFormat());
             emit PositionChange(Position());
         };
+        events.frameShown = [this] { update(); };
         engine_ = factory_(request, std::move(events));
     }
     if (!engine_) {
@@ -373,6 +375,20 @@ bool MCIWND::EnsureEngine() {
         return false;
     }
     return true;
+}
+
+QImage MCIWND::Frame() const {
+    return engine_ ? engine_->Frame() : QImage();
+}
+
+void MCIWND::paintEvent(QPaintEvent*) {
+    const QImage frame = Frame();
+    if (frame.isNull()) {
+        return;
+    }
+    // The frame fills the control, as the device stretched its video to the window.
+    QPainter painter(this);
+    painter.drawImage(rect(), frame);
 }
 
 std::int64_t MCIWND::Length() const {

@@ -72,10 +72,15 @@ public:
     // Names the discarding sink as the wave output, as the engine uses it then.
     void SetHeadlessMedia(bool headless) { headless_ = headless; }
     bool HasEngine() const { return engine_ != nullptr; }
+    // The video frame on show (what the control paints); null without one.
+    QImage Frame() const;
 
 signals:
     void ModeChange(const QString& mode);
     void PositionChange(std::int64_t position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Execute(const QString& command);

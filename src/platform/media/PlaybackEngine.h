@@ -3,6 +3,7 @@
 #include "platform/media/MciMedia.h"
 #include "platform/media/MciStrings.h"
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -30,12 +31,16 @@ public:
     virtual void SetVolume(int volume) = 0; // 0 to 1000
     // The palette the video is drawn with, for the palette window; nothing when it has none.
     virtual std::optional<std::uintptr_t> PaletteHandle() const = 0;
+    // The video frame on show at the video's own size, for the control to paint and copy;
+    // null for sound and before the first frame.
+    virtual QImage Frame() const { return QImage(); }
 };
 
 // How an engine tells the control what happens while it plays; called on the control's thread.
 struct PlaybackEvents {
     std::function<void(MciMode)> modeChanged;
     std::function<void(std::int64_t milliseconds)> positionChanged;
+    std::function<void()> frameShown; // a new video frame is ready to paint
 };
 
 struct PlaybackRequest {

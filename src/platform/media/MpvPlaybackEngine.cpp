@@ -1,0 +1,443 @@
+#include "platform/media/MpvPlaybackEngine.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+namespace kv::media {
+
+namespace {
+
+// Loading a file never keeps the control waiting longer than this.
+constexpr int kLoadLimitMs = 10'000;
+// Position events while playing sound come no closer than this in media time.
+constexpr std::int64_t kSoundPositionStepMs = 40;
+
+// The video of "Play fullscreen": the control's frames on the whole screen. A key or a click
+// ends the full-screen play, as it did on the device.
+class FullScreenVideo final : public QWidget {
+public:
+    FullScreenVideo(std::function<QImage()> frame, std::function<void()> stop)
+        : frame_(std::move(frame)), stop_(std::move(stop)) {
+        setObjectName(QStringLiteral("MciFullScreen"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setCursor(Qt::BlankCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        const QImage frame = frame_();
+        if (frame.isNull()) {
+            return;
+        }
+        // Scaled to the screen, keeping the video's proportions.
+        const QSize size = frame.size().scaled(this->size(), Qt::KeepAspectRatio);
+        const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
+                           size);
+        painter.drawImage(target, frame);
+    }
+    void keyPressEvent(QKeyEvent*) override { stop_(); }
+    void mousePressEvent(QMouseEvent*) override { stop_(); }
+
+private:
+    std::function<QImage()> frame_;
+    std::function<void()> stop_;
+};
+
+int AudioStreamCount(const MciMedia& media) {
+    const formats::AviFile* avi = media.Avi();
+    if (!avi) {
+        return media.Wave() ? 1 : 0;
+    }
+    return static_cast<int>(std::count_if(avi->streams.begin(), avi->streams.end(),
+                                          [](const auto& stream) { return stream.IsAudio(); }));
+}
+
+} // namespace
+
+MpvPlaybackEngine::MpvPlaybackEngine(MciMedia media, PlaybackEvents events)
+    : media_(std::move(media)), events_(std::move(events)) {}
+
+std::unique_ptr<MpvPlaybackEngine> MpvPlaybackEngine::Start(const PlaybackRequest& request,
+                                                            PlaybackEvents events, bool headless) {
+    MciMedia::OpenResult opened = MciMedia::Open(request.path);
+    if (!opened.media || opened.media->Type() == MciDeviceType::Sequencer) {
+        return nullptr;
+    }
+    std::unique_ptr<MpvPlaybackEngine> engine(
+        new MpvPlaybackEngine(std::move(*opened.media), std::move(events)));
+    if (!engine->Launch(request, headless)) {
+        return nullptr;
+    }
+    return engine;
+}
+
+bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
+    video_ = media_.Type() == MciDeviceType::DigitalVideo && media_.VideoStream() != nullptr;
+    // The engine parses numbers with the C locale; Qt may have changed it.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_ = mpv_create();
+    if (!mpv_) {
+        return false;
+    }
+    const std::pair<const char*, const char*> options[] = {
+        {"config", "no"},
+        {"terminal", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"osc", "no"},
+        {"idle", "yes"},
+        {"keep-open", "yes"},
+        {"hr-seek", "yes"},
+        {"hr-seek-demuxer-offset", "1.5"},
+        {"pause", "yes"},
+        {"hwdec", "no"},
+        {"sid", "no"},
+        {"audio-display", "no"},
+        {"vo", video_ ? "libmpv" : "null"},
+        {"video", video_ ? "auto" : "no"},
+        {"ao", headless ? "null" : "pulse,pipewire,alsa,null"},
+        {"audio-fallback-to-null", "yes"},
+        {"ao-null-buffer", "0.05"},
+        {"audio-buffer", "0.05"},
+    };
+    for (const auto& [name, value] : options) {
+        mpv_set_option_string(mpv_, name, value);
+    }
+    const QByteArray volume = QByteArray::number(std::clamp(request.volume, 0, 1000) / 10.0);
+    mpv_set_option_string(mpv_, "volume", volume.constData());
+    if (request.startMilliseconds > 0) {
+        const QByteArray start = QByteArray::number(request.startMilliseconds / 1000.0, 'f', 3);
+        mpv_set_option_string(mpv_, "start", start.constData());
+    }
+    if (mpv_initialize(mpv_) < 0) {
+        return false;
+    }
+    if (video_) {
+        const formats::AviStream* stream = media_.VideoStream();
+        frameSize_ = QSize(std::max(1, std::abs(stream->video.width)),
+                           std::max(1, std::abs(stream->video.height)));
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_INVALID, nullptr}};
+        if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+            render_ = nullptr;
+            return false;
+        }
+        mpv_render_context_set_update_callback(
+            render_,
+            [](void* context) {
+                auto* self = static_cast<MpvPlaybackEngine*>(context);
+                if (!self->renderPending_.exchange(true)) {
+                    QMetaObject::invokeMethod(self, &MpvPlaybackEngine::RenderFrame,
+                                              Qt::QueuedConnection);
+                }
+            },
+            this);
+        mpv_observe_property(mpv_, 0, "dwidth", MPV_FORMAT_INT64);
+        mpv_observe_property(mpv_, 0, "dheight", MPV_FORMAT_INT64);
+    }
+    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
+
+    const QByteArray name = QFile::encodeName(request.path);
+    if (!Command({"loadfile", name.constData()})) {
+        return false;
+    }
+    // The file is loaded (or refused) before the control goes on, so that a damaged file
+    // fails its first command instead of playing nothing.
+    const QDeadlineTimer deadline(kLoadLimitMs);
+    while (!loaded_ && !failed_ && !deadline.hasExpired()) {
+        const double seconds = static_cast<double>(deadline.remainingTime()) / 1000.0;
+        const mpv_event* event = mpv_wait_event(mpv_, std::max(seconds, 0.001));
+        if (event->event_id == MPV_EVENT_SHUTDOWN) {
+            failed_ = true;
+        }
+        HandleEvent(*event);
+    }
+    if (!loaded_ || failed_) {
+        return false;
+    }
+    mpv_set_wakeup_callback(
+        mpv_,
+        [](void* context) {
+            auto* self = static_cast<MpvPlaybackEngine*>(context);
+            if (!self->drainPending_.exchange(true)) {
+                QMetaObject::invokeMethod(self, &MpvPlaybackEngine::DrainEvents,
+                                          Qt::QueuedConnection);
+            }
+        },
+        this);
+    // Events that came after the load was seen are read on the next turn of the loop.
+    drainPending_ = true;
+    QMetaObject::invokeMethod(this, &MpvPlaybackEngine::DrainEvents, Qt::QueuedConnection);
+    return true;
+}
+
+MpvPlaybackEngine::~MpvPlaybackEngine() {
+    CloseFullScreen();
+    if (mpv_) {
+        mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    }
+    if (render_) {
+        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+        // The render context goes before the engine it draws for.
+        mpv_render_context_free(render_);
+    }
+    if (mpv_) {
+        mpv_terminate_destroy(mpv_);
+    }
+}
+
+bool MpvPlaybackEngine::Command(std::initializer_list<const char*> words) {
+    std::vector<const char*> args(words);
+    args.push_back(nullptr);
+    return mpv_command(mpv_, args.data()) >= 0;
+}
+
+bool MpvPlaybackEngine::SetFlag(const char* name, bool value) {
+    int flag = value ? 1 : 0;
+    return mpv_set_property(mpv_, name, MPV_FORMAT_FLAG, &flag) >= 0;
+}
+
+void MpvPlaybackEngine::DrainEvents() {
+    drainPending_ = false;
+    while (mpv_) {
+        const mpv_event* event = mpv_wait_event(mpv_, 0);
+        if (event->event_id == MPV_EVENT_NONE) {
+            return;
+        }
+        HandleEvent(*event);
+    }
+}
+
+void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_FILE_LOADED:
+        loaded_ = true;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        seeking_ = false;
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
+            failed_ = true;
+            if (playing_) {
+                playing_ = false;
+                CloseFullScreen();
+                if (events_.modeChanged) {
+                    events_.modeChanged(MciMode::Stopped);
+                }
+            }
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        const std::string_view name = property->name;
+        if (name == "eof-reached" && property->format == MPV_FORMAT_FLAG) {
+            atEnd_ = *static_cast<const int*>(property->data) != 0;
+            if (atEnd_ && playing_) {
+                Finish();
+            }
+        } else if (name == "time-pos" && property->format == MPV_FORMAT_DOUBLE) {
+            // Reported only while playing: a halted device keeps the position it was given.
+            const std::int64_t ms =
+                std::llround(*static_cast<const double*>(property->data) * 1000.0);
+            const bool due = video_ || lastReportedMs_ < 0 ||
+                             std::abs(ms - lastReportedMs_) >= kSoundPositionStepMs;
+            if (playing_ && !atEnd_ && !seeking_ && due && events_.positionChanged) {
+                lastReportedMs_ = ms;
+                events_.positionChanged(
+                    std::clamp<std::int64_t>(ms, media_.Start(MciTimeFormat::Milliseconds),
+                                             media_.Start(MciTimeFormat::Milliseconds) +
+                                                 media_.Length(MciTimeFormat::Milliseconds)));
+            }
+        } else if ((name == "dwidth" || name == "dheight") &&
+                   property->format == MPV_FORMAT_INT64) {
+            const auto value = static_cast<int>(*static_cast<const std::int64_t*>(property->data));
+            if (value > 0) {
+                (name == "dwidth" ? frameSize_.rwidth() : frameSize_.rheight()) = value;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvPlaybackEngine::Finish() {
+    // The end of a play: the position stands on the end, then the device reports "stopped".
+    playing_ = false;
+    lastReportedMs_ = -1;
+    SetFlag("pause", true);
+    CloseFullScreen();
+    if (events_.positionChanged) {
+        events_.positionChanged(media_.Start(MciTimeFormat::Milliseconds) +
+                                media_.Length(MciTimeFormat::Milliseconds));
+    }
+    if (events_.modeChanged) {
+        events_.modeChanged(MciMode::Stopped);
+    }
+}
+
+void MpvPlaybackEngine::RenderFrame() {
+    renderPending_ = false;
+    if (!render_) {
+        return;
+    }
+    if ((mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) == 0) {
+        return;
+    }
+    if (frame_.size() != frameSize_) {
+        frame_ = QImage(frameSize_, QImage::Format_RGBX8888);
+    }
+    int size[2] = {frame_.width(), frame_.height()};
+    std::size_t stride = static_cast<std::size_t>(frame_.bytesPerLine());
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_render(render_, params) < 0) {
+        return;
+    }
+    if (events_.frameShown) {
+        events_.frameShown();
+    }
+    if (fullScreen_) {
+        fullScreen_->update();
+    }
+    emit FrameShown();
+}
+
+bool MpvPlaybackEngine::Play(bool fullScreen) {
+    if (failed_) {
+        return false;
+    }
+    if (atEnd_) {
+        // A device played at its end starts again from the start.
+        Command({"seek", "0", "absolute+exact"});
+        atEnd_ = false;
+        seeking_ = true;
+    }
+    if (!SetFlag("pause", false)) {
+        return false;
+    }
+    if (fullScreen && video_ && !fullScreen_) {
+        fullScreen_ = new FullScreenVideo([this] { return frame_; }, [this] { Stop(); });
+        fullScreen_->setAttribute(Qt::WA_DeleteOnClose);
+        fullScreen_->showFullScreen();
+    }
+    if (!playing_) {
+        playing_ = true;
+        lastReportedMs_ = -1;
+        if (events_.modeChanged) {
+            events_.modeChanged(MciMode::Playing);
+        }
+    }
+    return true;
+}
+
+bool MpvPlaybackEngine::Pause() {
+    if (failed_ || !SetFlag("pause", true)) {
+        return false;
+    }
+    playing_ = false;
+    if (events_.modeChanged) {
+        events_.modeChanged(MciMode::Paused);
+    }
+    return true;
+}
+
+bool MpvPlaybackEngine::Stop() {
+    if (failed_ || !SetFlag("pause", true)) {
+        return false;
+    }
+    playing_ = false;
+    CloseFullScreen();
+    if (events_.modeChanged) {
+        events_.modeChanged(MciMode::Stopped);
+    }
+    return true;
+}
+
+bool MpvPlaybackEngine::Seek(std::int64_t milliseconds) {
+    if (failed_) {
+        return false;
+    }
+    double seconds = static_cast<double>(milliseconds) / 1000.0;
+    if (const formats::AviStream* stream = media_.VideoStream();
+        video_ && stream->info.rate > 0 && stream->info.scale > 0) {
+        // Frame-accurate: the exact time of the frame the control's position names.
+        const std::int64_t frame =
+            media_.Convert(milliseconds, MciTimeFormat::Milliseconds, MciTimeFormat::Frames);
+        seconds = static_cast<double>(frame) * stream->info.scale / stream->info.rate;
+    }
+    const QByteArray target = QByteArray::number(seconds, 'f', 6);
+    if (!Command({"seek", target.constData(), "absolute+exact"})) {
+        return false;
+    }
+    atEnd_ = false;
+    seeking_ = true; // the times before the seek lands are no longer the position
+    lastReportedMs_ = -1;
+    return true;
+}
+
+bool MpvPlaybackEngine::SetAudioStream(int stream) {
+    if (failed_ || stream < 1 || stream > AudioStreamCount(media_)) {
+        return false;
+    }
+    std::int64_t id = stream;
+    return mpv_set_property(mpv_, "aid", MPV_FORMAT_INT64, &id) >= 0;
+}
+
+int MpvPlaybackEngine::CurrentAudioStream() const {
+    std::int64_t id = 0;
+    if (mpv_get_property(mpv_, "aid", MPV_FORMAT_INT64, &id) < 0) {
+        return 0;
+    }
+    return static_cast<int>(id);
+}
+
+void MpvPlaybackEngine::SetVolume(int volume) {
+    double value = std::clamp(volume, 0, 1000) / 10.0;
+    mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+int MpvPlaybackEngine::Volume() const {
+    double value = 0;
+    if (mpv_get_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &value) < 0) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(value * 10.0));
+}
+
+std::optional<std::uintptr_t> MpvPlaybackEngine::PaletteHandle() const {
+    return std::nullopt;
+}
+
+QWidget* MpvPlaybackEngine::FullScreenWindow() const {
+    return fullScreen_.data();
+}
+
+void MpvPlaybackEngine::CloseFullScreen() {
+    if (fullScreen_) {
+        fullScreen_->close();
+        fullScreen_ = nullptr;
+    }
+}
+
+} // namespace kv::media

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/media/MciMedia.h"
+#include "platform/media/PlaybackEngine.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <memory>
+
+struct mpv_handle;
+struct mpv_render_context;
+struct mpv_event;
+class QWidget;
+
+namespace kv::media {
+
+// Plays wave audio and AVI video for the MCI window control through the movie engine. Video
+// is drawn by the engine's software renderer into an image at the video's own size, which the
+// control paints (and which a copy to the clipboard takes); nothing needs a display. Engine
+// events arrive on the engine's threads and are handled as queued calls on this object's
+// thread. With `headless` the sound goes to a sink that discards it in real time.
+class MpvPlaybackEngine final : public QObject, public PlaybackEngine {
+    Q_OBJECT
+public:
+    // Starts the engine on the request's file and waits until the file is loaded (never
+    // longer than a few seconds); null when the file cannot be read or the engine refuses it.
+    static std::unique_ptr<MpvPlaybackEngine> Start(const PlaybackRequest& request,
+                                                    PlaybackEvents events, bool headless);
+    ~MpvPlaybackEngine() override;
+
+    bool Play(bool fullScreen) override;
+    bool Pause() override;
+    bool Stop() override;
+    bool Seek(std::int64_t milliseconds) override;
+    // Streams count from 1 among the file's audio streams.
+    bool SetAudioStream(int stream) override;
+    void SetVolume(int volume) override;
+    std::optional<std::uintptr_t> PaletteHandle() const override;
+    QImage Frame() const override { return frame_; }
+
+    // The audio stream the engine plays (1 for the first), 0 for none.
+    int CurrentAudioStream() const;
+    // The engine's output volume on the control's scale, 0 to 1000.
+    int Volume() const;
+    // The full-screen window of "Play fullscreen" while it is shown, else null.
+    QWidget* FullScreenWindow() const;
+    bool Playing() const { return playing_; }
+
+signals:
+    // A new frame is in Frame().
+    void FrameShown();
+
+private:
+    MpvPlaybackEngine(MciMedia media, PlaybackEvents events);
+    bool Launch(const PlaybackRequest& request, bool headless);
+    void DrainEvents();
+    void HandleEvent(const mpv_event& event);
+    void RenderFrame();
+    void Finish();
+    void CloseFullScreen();
+    bool Command(std::initializer_list<const char*> words);
+    bool SetFlag(const char* name, bool value);
+
+    MciMedia media_;
+    PlaybackEvents events_;
+    mpv_handle* mpv_ = nullptr;
+    mpv_render_context* render_ = nullptr;
+    std::atomic<bool> drainPending_{false};
+    std::atomic<bool> renderPending_{false};
+    bool video_ = false;
+    bool loaded_ = false;
+    bool failed_ = false;
+    bool playing_ = false;
+    bool atEnd_ = false;
+    bool seeking_ = true; // until the engine shows where it stands
+
+    std::int64_t lastReportedMs_ = -1;
+    QImage frame_;
+    QSize frameSize_;
+    QPointer<QWidget> fullScreen_;
+};
+
+} // namespace kv::media

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/formats/midi/MidiReader.h"
+#include "platform/media/PlaybackEngine.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_player_t;
+struct _fluid_audio_driver_t;
+
+namespace kv::media {
+
+// Plays MID and RMI files for the MCI window control through the software synthesizer with
+// the installed SoundFont. The sequence is handed to the synthesizer's player from memory
+// (an RMI file's RIFF data chunk unwrapped). With `headless`, or when no audio driver starts,
+// no sound device is used: a timer of our own renders the samples that real time asks for and
+// discards them, so a play still takes its real time and ends for real.
+class SynthPlaybackEngine final : public QObject, public PlaybackEngine {
+    Q_OBJECT
+public:
+    // Null when the file is no readable MIDI sequence or the synthesizer cannot start.
+    static std::unique_ptr<SynthPlaybackEngine> Start(const PlaybackRequest& request,
+                                                      PlaybackEvents events, bool headless);
+    ~SynthPlaybackEngine() override;
+
+    bool Play(bool fullScreen) override;
+    bool Pause() override;
+    bool Stop() override;
+    bool Seek(std::int64_t milliseconds) override;
+    bool SetAudioStream(int stream) override;
+    void SetVolume(int volume) override;
+    std::optional<std::uintptr_t> PaletteHandle() const override { return std::nullopt; }
+
+    // Where the sequence stands, in milliseconds of the file.
+    std::int64_t PositionMilliseconds() const;
+    // True when the samples are rendered by our own paced loop instead of an audio driver.
+    bool Headless() const { return driver_ == nullptr; }
+    bool Playing() const { return player_ != nullptr; }
+
+    // The tick of the sequence at a time, through its tempo map.
+    static std::uint64_t TickAt(const formats::MidiFile& midi, std::uint64_t milliseconds);
+
+private:
+    SynthPlaybackEngine(formats::MidiFile midi, std::vector<std::uint8_t> sequence,
+                        PlaybackEvents events);
+    bool StartSynth(bool headless, int volume);
+    void Tick();
+    void Render(std::int64_t frames);
+    void Halt(MciMode mode);
+    void Finish();
+    std::int64_t CurrentMilliseconds() const;
+
+    formats::MidiFile midi_;
+    std::vector<std::uint8_t> sequence_;
+    PlaybackEvents events_;
+    _fluid_hashtable_t* settings_ = nullptr;
+    _fluid_synth_t* synth_ = nullptr;
+    _fluid_player_t* player_ = nullptr;
+    _fluid_audio_driver_t* driver_ = nullptr;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    std::int64_t renderedFrames_ = 0;
+    std::int64_t positionMs_ = 0;
+    std::int64_t pendingSeekTick_ = -1;
+    std::vector<float> scratch_;
+};
+
+} // namespace kv::media
