@@ -143,7 +143,12 @@ void QTMovie::SetCurrentTime(std::int64_t time) {
         seekPending_ = false;
         return;
     }
-    WaitForEngine([&] { return restarts_ != before || atEnd_ || !engine_; }, kEngineWaitMs);
+    const bool toEnd = time >= duration_;
+    if (!toEnd) {
+        atEnd_ = false; // the engine says so too, but only once the seek is done
+    }
+    WaitForEngine([&] { return restarts_ != before || (toEnd && atEnd_) || !engine_; },
+                  kEngineWaitMs);
     seekPending_ = false;
     currentTime_ = time;
 }
@@ -158,6 +163,12 @@ void QTMovie::SetRate(double rate) {
         return;
     }
     if (openResult_ != 0 || !EnsureEngine()) {
+        return;
+    }
+    if (atEnd_) {
+        // A play from the end is over as soon as it starts.
+        rate_ = 0.0;
+        QTimer::singleShot(0, this, [this] { emit MovieEnded(); });
         return;
     }
     double speed = std::clamp(rate, 0.01, 100.0);

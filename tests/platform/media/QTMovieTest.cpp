@@ -180,24 +180,31 @@ TEST_P(MediaMovieClip, PlaysToTheEndAndSignalsIt) {
     EXPECT_EQ(movie_.Rate(), 0.0);
     EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
 
+    // A play from the end is over at once.
+    movie_.SetRate(1.0);
+    ASSERT_TRUE(WaitUntil([&] { return ends > 1; }));
+    EXPECT_EQ(movie_.Rate(), 0.0);
+
     // A replay starts again from time 0, as the players do it.
     movie_.SetCurrentTime(0);
     EXPECT_EQ(movie_.CurrentTime(), 0);
     movie_.SetRate(movie_.PreferredRate());
-    ASSERT_TRUE(WaitUntil([&] { return ends > 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return ends > 2; }));
     EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
 }
 
 TEST_P(MediaMovieClip, RateZeroStopsUntilPlayedAgain) {
     int ends = 0;
     QObject::connect(&movie_, &QTMovie::MovieEnded, [&] { ++ends; });
-    movie_.SetRate(1.0);
+    // At half speed the clip lasts two seconds.
+    movie_.SetRate(0.5);
+    EXPECT_EQ(movie_.Rate(), 0.5);
     ASSERT_TRUE(WaitUntil([&] { return movie_.CurrentTime() > 0; }));
     movie_.SetRate(0.0);
     EXPECT_EQ(movie_.Rate(), 0.0);
     const std::int64_t stoppedAt = movie_.CurrentTime();
-    // Longer than the whole clip: a movie still running would end meanwhile.
-    RunEvents(1500);
+    // Longer than the rest of the clip: a movie still running would end meanwhile.
+    RunEvents(2500);
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(movie_.CurrentTime(), stoppedAt);
     EXPECT_LT(movie_.CurrentTime(), movie_.Duration());
