@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <map>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mutex>
 
 namespace kv::media {
 
@@ -63,7 +65,50 @@ int AudioStreamCount(const MciMedia& media) {
                                           [](const auto& stream) { return stream.IsAudio(); }));
 }
 
+// The palettes handed out by "status palette handle", by handle.
+struct PaletteTable {
+    std::mutex lock;
+    std::map<std::uintptr_t, std::vector<QRgb>> palettes;
+    std::uintptr_t next = 1;
+};
+
+PaletteTable& Palettes() {
+    static PaletteTable table;
+    return table;
+}
+
+// The colour table stored after the bitmap header of a palette video: blue, green, red and a
+// spare byte per entry.
+std::vector<QRgb> StoredPalette(const formats::AviStream& stream) {
+    const formats::BitmapInfoHeader& header = stream.video;
+    if (header.bitCount == 0 || header.bitCount > 8 || header.size < 40) {
+        return {};
+    }
+    const std::size_t entries = header.clrUsed > 0 && header.clrUsed <= 256
+                                    ? header.clrUsed
+                                    : std::size_t{1} << header.bitCount;
+    std::vector<QRgb> colours;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t at = header.size + 4 * i;
+        if (at + 4 > stream.format.size()) {
+            break;
+        }
+        colours.push_back(qRgb(stream.format[at + 2], stream.format[at + 1], stream.format[at]));
+    }
+    return colours;
+}
+
 } // namespace
+
+std::optional<std::vector<QRgb>> VideoPaletteEntries(std::uintptr_t handle) {
+    PaletteTable& table = Palettes();
+    const std::lock_guard guard(table.lock);
+    const auto found = table.palettes.find(handle);
+    if (found == table.palettes.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
 
 MpvPlaybackEngine::MpvPlaybackEngine(MciMedia media, PlaybackEvents events)
     : media_(std::move(media)), events_(std::move(events)) {}
@@ -127,6 +172,12 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
         const formats::AviStream* stream = media_.VideoStream();
         frameSize_ = QSize(std::max(1, std::abs(stream->video.width)),
                            std::max(1, std::abs(stream->video.height)));
+        if (std::vector<QRgb> palette = StoredPalette(*stream); !palette.empty()) {
+            PaletteTable& table = Palettes();
+            const std::lock_guard guard(table.lock);
+            paletteHandle_ = table.next++;
+            table.palettes.emplace(paletteHandle_, std::move(palette));
+        }
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
             {MPV_RENDER_PARAM_INVALID, nullptr}};
@@ -186,6 +237,11 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
 
 MpvPlaybackEngine::~MpvPlaybackEngine() {
     CloseFullScreen();
+    if (paletteHandle_ != 0) {
+        PaletteTable& table = Palettes();
+        const std::lock_guard guard(table.lock);
+        table.palettes.erase(paletteHandle_);
+    }
     if (mpv_) {
         mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
     }
@@ -426,7 +482,10 @@ int MpvPlaybackEngine::Volume() const {
 }
 
 std::optional<std::uintptr_t> MpvPlaybackEngine::PaletteHandle() const {
-    return std::nullopt;
+    if (paletteHandle_ == 0) {
+        return std::nullopt;
+    }
+    return paletteHandle_;
 }
 
 QWidget* MpvPlaybackEngine::FullScreenWindow() const {

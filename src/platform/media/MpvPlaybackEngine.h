@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -15,6 +16,10 @@ struct mpv_event;
 class QWidget;
 
 namespace kv::media {
+
+// The colours of the palette that a "status palette handle" reply names, while the engine that
+// gave it lives; nothing for any other number.
+std::optional<std::vector<QRgb>> VideoPaletteEntries(std::uintptr_t handle);
 
 // Plays wave audio and AVI video for the MCI window control through the movie engine. Video
 // is drawn by the engine's software renderer into an image at the video's own size, which the
@@ -77,6 +82,7 @@ private:
     bool seeking_ = true; // until the engine shows where it stands
 
     std::int64_t lastReportedMs_ = -1;
+    std::uintptr_t paletteHandle_ = 0; // 0 for video without a palette
     QImage frame_;
     QSize frameSize_;
     QPointer<QWidget> fullScreen_;

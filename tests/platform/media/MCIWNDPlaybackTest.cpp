@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -288,6 +289,32 @@ TEST_F(MediaPlayback, VolumeReachesTheEngine) {
     control_.SetVolume(800);
     EXPECT_EQ(mpv_->Volume(), 800);
     Send("Stop");
+}
+
+TEST_F(MediaPlayback, PaletteVideoNamesItsPalette) {
+    Open(Generate("palette.avi", {"-f", "lavfi", "-i", "color=c=red:s=32x24:r=10:d=0.5", "-c:v",
+                                  "rawvideo", "-pix_fmt", "pal8"}));
+    Send("status palette handle");
+    const std::uintptr_t handle = control_.ReturnString().toULongLong();
+    ASSERT_NE(handle, 0u);
+    const auto entries = VideoPaletteEntries(handle);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(entries->size(), 256u);
+    // The colour on show is one of the palette's.
+    ASSERT_NE(mpv_, nullptr);
+    ASSERT_TRUE(
+        WaitFor(mpv_, &MpvPlaybackEngine::FrameShown, [&] { return !mpv_->Frame().isNull(); }));
+    const QRgb shown = mpv_->Frame().pixel(16, 12) | 0xFF000000u;
+    EXPECT_GT(qRed(shown), 128);
+    EXPECT_NE(std::find(entries->begin(), entries->end(), shown), entries->end());
+    // The handle names nothing once the device is closed.
+    Send("Close");
+    EXPECT_FALSE(VideoPaletteEntries(handle).has_value());
+
+    // True-colour video has no palette.
+    Open(Video("true.avi"));
+    Send("status palette handle");
+    EXPECT_EQ(control_.ReturnString(), "0");
 }
 
 // Four quarter notes at 240 quarters per minute: one second.
