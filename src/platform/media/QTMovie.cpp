@@ -135,21 +135,23 @@ void QTMovie::SetCurrentTime(std::int64_t time) {
     if (!engine_) {
         return; // the engine starts there when it is needed
     }
-    const QByteArray target = SecondsText(origin_ + Seconds(time)).toLatin1();
+    // The end lies just after the last frame: the engine shows that frame, and the movie
+    // stands at its end without the engine running out.
+    const std::int64_t frameTime = ReaderFrameTime();
+    const bool toEnd = time >= duration_ && frameTime > 0;
+    const std::int64_t shown = toEnd ? std::max<std::int64_t>(0, duration_ - frameTime) : time;
+    const QByteArray target = SecondsText(origin_ + Seconds(shown)).toLatin1();
     const char* command[] = {"seek", target.constData(), "absolute+exact", nullptr};
     const std::uint64_t before = restarts_;
     seekPending_ = true;
+    atEnd_ = false;
     if (mpv_command(engine_, command) < 0) {
         seekPending_ = false;
         return;
     }
-    const bool toEnd = time >= duration_;
-    if (!toEnd) {
-        atEnd_ = false; // the engine says so too, but only once the seek is done
-    }
-    WaitForEngine([&] { return restarts_ != before || (toEnd && atEnd_) || !engine_; },
-                  kEngineWaitMs);
+    WaitForEngine([&] { return restarts_ != before || !engine_; }, kEngineWaitMs);
     seekPending_ = false;
+    atEnd_ = toEnd || atEnd_;
     currentTime_ = time;
 }
 
@@ -183,6 +185,31 @@ void QTMovie::SetPreferredRate(double rate) {
     }
 }
 
+std::optional<double> QTMovie::EngineTime() const {
+    double seconds = 0.0;
+    if (!engine_ || mpv_get_property(engine_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 ||
+        !std::isfinite(seconds)) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+std::int64_t QTMovie::ReaderFrameTime() const {
+    if (quickTime_) {
+        for (const formats::QtTrack& track : quickTime_->tracks) {
+            if (track.image && track.mediaTimeScale > 0 && track.sampleCount > 0) {
+                const double seconds = static_cast<double>(track.mediaDuration) /
+                                       track.mediaTimeScale /
+                                       static_cast<double>(track.sampleCount);
+                return MovieTime(seconds);
+            }
+        }
+    } else if (mpeg_ && mpeg_->video && mpeg_->video->frameRate > 0.0) {
+        return MovieTime(1.0 / mpeg_->video->frameRate);
+    }
+    return 0;
+}
+
 void QTMovie::FrameStep(int steps) {
     if (steps == 0 || openResult_ != 0 || !EnsureEngine()) {
         return;
@@ -194,15 +221,35 @@ void QTMovie::FrameStep(int steps) {
         if (forward ? atEnd_ || currentTime_ >= duration_ : currentTime_ <= 0) {
             return;
         }
-        const std::optional<double> before = timePos_;
+        const std::int64_t frameTime = ReaderFrameTime();
+        if (!forward && (atEnd_ || currentTime_ >= duration_) && frameTime > 0) {
+            // The end lies just after the last frame, which the engine still shows.
+            SetCurrentTime(std::max<std::int64_t>(0, duration_ - frameTime));
+            continue;
+        }
+        const std::optional<double> before = EngineTime();
         const char* command[] = {forward ? "frame-step" : "frame-back-step", nullptr};
         if (mpv_command(engine_, command) < 0) {
             return;
         }
-        WaitForEngine([&] { return !engine_ || timePos_ != before || (forward && atEnd_); },
-                      kEngineWaitMs);
-        if (timePos_ && !atEnd_) {
-            currentTime_ = std::min(MovieTime(*timePos_ - origin_), duration_);
+        // A step forward plays one frame and pauses again; a step back is a seek.
+        const std::uint64_t restartsBefore = restarts_;
+        const auto stepped = [&] {
+            if (!engine_ || (forward && atEnd_)) {
+                return true;
+            }
+            if (EngineTime() == before) {
+                return false;
+            }
+            int paused = 0;
+            return forward ? mpv_get_property(engine_, "pause", MPV_FORMAT_FLAG, &paused) >= 0 &&
+                                 paused != 0
+                           : restarts_ != restartsBefore;
+        };
+        WaitForEngine(stepped, kEngineWaitMs);
+        const std::optional<double> after = EngineTime();
+        if (after && !atEnd_) {
+            currentTime_ = std::min(MovieTime(*after - origin_), duration_);
         }
     }
 }

@@ -97,6 +97,8 @@ private:
     void RenderFrame();
     bool WaitForEngine(const std::function<bool()>& done, int milliseconds);
     double Seconds(std::int64_t time) const;
+    std::optional<double> EngineTime() const;
+    std::int64_t ReaderFrameTime() const;
     std::int64_t MovieTime(double seconds) const;
     void ApplyVolume();
 

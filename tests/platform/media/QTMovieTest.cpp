@@ -163,6 +163,17 @@ TEST_P(MediaMovieClip, StepsFramesForwardAndBack) {
     movie_.FrameStep(-1);
     EXPECT_EQ(movie_.CurrentTime(), 0);
 
+    // The last-frame button: the time stands at the end, and one step back is the last frame.
+    int ends = 0;
+    QObject::connect(&movie_, &QTMovie::MovieEnded, [&] { ++ends; });
+    movie_.SetCurrentTime(movie_.Duration());
+    EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
+    movie_.FrameStep(1);
+    EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
+    movie_.FrameStep(-1);
+    EXPECT_EQ(movie_.CurrentTime(), movie_.Duration() - frameTime);
+    EXPECT_EQ(ends, 0);
+
     movie_.SetCurrentTime(5 * frameTime);
     EXPECT_EQ(movie_.CurrentTime(), 5 * frameTime);
     movie_.FrameStep(1);
