@@ -168,7 +168,9 @@ void SynthPlaybackEngine::Tick() {
     // The player reads its file on its first turn; only then can it seek.
     if (pendingSeekTick_ >= 0 && fluid_player_get_total_ticks(player_) > 0 &&
         fluid_player_seek(player_, static_cast<int>(pendingSeekTick_)) == FLUID_OK) {
+        // The player moves on its next turn; until then its tick is the old one.
         pendingSeekTick_ = -1;
+        return;
     }
     // The player keeps running for a while after the last event; the sequence ends with its
     // last tick.

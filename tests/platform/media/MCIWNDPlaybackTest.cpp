@@ -191,9 +191,14 @@ TEST_F(MediaPlayback, WaveFilesPlayToTheirEndInEveryCoding) {
 TEST_F(MediaPlayback, PauseHoldsThePositionAndPlayGoesOn) {
     Open(
         Generate("long.wav", {"-f", "lavfi", "-i", "sine=f=440:d=2:r=22050", "-c:a", "pcm_s16le"}));
+    // A sound sought before it plays starts from there.
+    Send("seek to 500");
     Send("Play");
     ASSERT_TRUE(
-        WaitFor(&control_, &MCIWND::PositionChange, [&] { return control_.Position() > 100; }));
+        WaitFor(&control_, &MCIWND::PositionChange, [&] { return control_.Position() > 600; }));
+    for (std::int64_t position : positions_) {
+        EXPECT_GE(position, 500);
+    }
     Send("pause");
     EXPECT_EQ(control_.Mode(), "paused");
     EXPECT_EQ(control_.ReturnString(), "");
@@ -338,6 +343,8 @@ TEST_F(MediaPlayback, MidiSequencesPlayToTheirEnd) {
         PlayToTheEnd();
         ASSERT_NE(synth_, nullptr);
         EXPECT_TRUE(synth_->Headless());
+        // The position only went forward while it played.
+        EXPECT_TRUE(std::is_sorted(positions_.begin(), positions_.end()));
         Send("Close");
     }
 }
@@ -350,6 +357,10 @@ TEST_F(MediaPlayback, MidiPauseSeekAndStop) {
     EXPECT_EQ(control_.Mode(), "playing");
     ASSERT_TRUE(
         WaitFor(&control_, &MCIWND::PositionChange, [&] { return control_.Position() > 500; }));
+    // It started where it was sought to, never from the start.
+    for (std::int64_t position : positions_) {
+        EXPECT_GE(position, 500);
+    }
     Send("Pause");
     EXPECT_EQ(control_.Mode(), "paused");
     const std::int64_t held = synth_->PositionMilliseconds();
