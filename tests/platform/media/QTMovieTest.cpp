@@ -228,9 +228,13 @@ TEST_P(MediaMovieClip, RateZeroStopsUntilPlayedAgain) {
 TEST_P(MediaMovieClip, DrawsTheFrameAtTheViewOffsets) {
     movie_.resize(100, 80);
     movie_.SetViewOffsets(10, 20);
-    movie_.FrameStep(1);
+    // The first draw starts the engine, which brings the first frame.
+    EXPECT_FALSE(movie_.HasEngine());
+    movie_.grab();
+    ASSERT_TRUE(WaitUntil([&] { return !movie_.CurrentFrame().isNull(); }));
+    EXPECT_TRUE(movie_.HasEngine());
+    EXPECT_EQ(movie_.CurrentTime(), 0);
     const QImage frame = movie_.CurrentFrame();
-    ASSERT_FALSE(frame.isNull());
     const QImage shown = movie_.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.pixel(10 + 5, 20 + 5), frame.convertToFormat(QImage::Format_RGB32).pixel(5, 5));
     EXPECT_EQ(shown.pixel(10 + 63, 20 + 47),
@@ -267,6 +271,8 @@ TEST(MediaMovieVr, ReportsItsOpenErrorAndNeverPlays) {
         movie.FrameStep(1);
         EXPECT_EQ(movie.Rate(), 0.0);
         EXPECT_EQ(movie.CurrentTime(), 0);
+        movie.grab();
+        RunEvents(50);
         EXPECT_FALSE(movie.HasEngine());
     }
 }
