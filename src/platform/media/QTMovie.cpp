@@ -259,6 +259,14 @@ void QTMovie::SetVolume(int volume) {
     ApplyVolume();
 }
 
+std::optional<double> QTMovie::EngineVolume() const {
+    double percent = 0.0;
+    if (!engine_ || mpv_get_property(engine_, "volume", MPV_FORMAT_DOUBLE, &percent) < 0) {
+        return std::nullopt;
+    }
+    return percent;
+}
+
 void QTMovie::ApplyVolume() {
     if (engine_) {
         double percent = volume_ * 100.0 / 256.0;

@@ -57,6 +57,9 @@ public:
     int Volume() const { return volume_; }
     void SetVolume(int volume);
 
+    // The volume the engine plays at, 0 to 100; nothing before the engine starts.
+    std::optional<double> EngineVolume() const;
+
     QSize NaturalSize() const { return naturalSize_; }
     // With own size the control takes the movie's natural size when a movie opens.
     bool OwnSize() const { return ownSize_; }

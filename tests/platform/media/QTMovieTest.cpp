@@ -180,6 +180,19 @@ TEST_P(MediaMovieClip, StepsFramesForwardAndBack) {
     EXPECT_EQ(movie_.CurrentTime(), 6 * frameTime);
 }
 
+TEST_P(MediaMovieClip, VolumeOfTheMovieScaleReachesTheEngine) {
+    movie_.SetVolume(64); // kept until the engine starts
+    EXPECT_FALSE(movie_.EngineVolume());
+    movie_.FrameStep(1);
+    ASSERT_TRUE(movie_.EngineVolume());
+    EXPECT_DOUBLE_EQ(*movie_.EngineVolume(), 25.0);
+    const std::pair<int, double> volumes[] = {{256, 100.0}, {128, 50.0}, {0, 0.0}, {999, 100.0}};
+    for (const auto& [given, percent] : volumes) {
+        movie_.SetVolume(given);
+        EXPECT_DOUBLE_EQ(*movie_.EngineVolume(), percent) << given;
+    }
+}
+
 TEST_P(MediaMovieClip, PlaysToTheEndAndSignalsIt) {
     ASSERT_EQ(VBPrerollMovie(movie_, 0, movie_.PreferredRate()), 0);
     int ends = 0;
