@@ -326,16 +326,16 @@ TEST(MediaMovieOpen, UnreadableFilesFailWithoutAnEngine) {
 TEST(MediaMovieOpen, DamagedDataEndsThePlayWithoutAHang) {
     // The header reads well, the data behind it is no picture at all.
     kv::test::TestDir dir;
-    fx::QtMovieSpec spec;
-    spec.frames = 10;
-    spec.duration = 600;
-    spec.frameBytes = 8;
-    spec.mdatBytes = 80;
+    fx::QtMovieSpec shape;
+    shape.frames = 10;
+    shape.duration = 600;
+    shape.frameBytes = 8;
+    shape.mdatBytes = 80;
     QTMovie movie;
     movie.SetHeadlessMedia(true);
     int ends = 0;
     QObject::connect(&movie, &QTMovie::MovieEnded, [&] { ++ends; });
-    movie.SetFileName(WriteMovie(dir, "damaged.mov", fx::MakeMovie(spec)));
+    movie.SetFileName(WriteMovie(dir, "damaged.mov", fx::MakeMovie(shape)));
     ASSERT_EQ(movie.OpenResult(), 0);
     movie.SetRate(1.0);
     // Nothing decodes, so the play runs out at once and ends like any other.
@@ -349,9 +349,9 @@ TEST(MediaMovieOpen, DamagedDataEndsThePlayWithoutAHang) {
 
 TEST(MediaMovieLibrary, RecordsNeedTheirSizeAndDataSizeSpreadsOverTime) {
     kv::test::TestDir dir;
-    fx::QtMovieSpec spec; // 100 frames of 1000 bytes over 6000 units
+    fx::QtMovieSpec shape; // 100 frames of 1000 bytes over 6000 units
     QTMovie movie;
-    movie.SetFileName(WriteMovie(dir, "m.mov", fx::MakeMovie(spec)));
+    movie.SetFileName(WriteMovie(dir, "m.mov", fx::MakeMovie(shape)));
     ASSERT_EQ(movie.OpenResult(), 0);
     EXPECT_EQ(movie.TimeScale(), 600);
     EXPECT_EQ(movie.Duration(), 6000);
@@ -381,11 +381,11 @@ TEST(MediaMovieControl, VolumeKeepsTheMovieScaleAndOwnSizeTakesTheMovieSize) {
         EXPECT_EQ(movie.Volume(), kept) << given;
     }
     kv::test::TestDir dir;
-    fx::QtMovieSpec spec;
-    spec.videoSpec.width = 120;
-    spec.videoSpec.height = 90;
+    fx::QtMovieSpec shape;
+    shape.videoSpec.width = 120;
+    shape.videoSpec.height = 90;
     movie.resize(10, 10);
-    movie.SetFileName(WriteMovie(dir, "m.mov", fx::MakeMovie(spec)));
+    movie.SetFileName(WriteMovie(dir, "m.mov", fx::MakeMovie(shape)));
     EXPECT_EQ(movie.size(), QSize(10, 10));
     movie.SetOwnSize(true);
     EXPECT_EQ(movie.size(), QSize(120, 90));
