@@ -1,5 +1,6 @@
 // Listing a directory of 100,000 files into the main window's file list with the
 // all-multimedia filter, and selecting all of them, beside `ls -f` on the same directory.
+#include "QtBenchmarkMain.h"
 #include "app/Session.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "shell/FM1.h"
@@ -96,10 +97,5 @@ BENCHMARK(LsF)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kv::bench::RunBenchmarksWithQt(argc, argv);
 }

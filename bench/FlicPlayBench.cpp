@@ -2,6 +2,7 @@
 // control's step-and-picture path, and ffmpeg decoding the same file to nothing for scale
 // (its time includes starting the process).
 
+#include "QtBenchmarkMain.h"
 #include "fixtures/FlicFixtures.h"
 #include "platform/formats/flic/FlicDecoder.h"
 #include "platform/media/VBAnimation.h"
@@ -142,10 +143,5 @@ BENCHMARK(BM_FlcFfmpegNull)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_FliFfmpegNull)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kv::bench::RunBenchmarksWithQt(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The information mode over 1,000 mixed media files, beside ffprobe -show_streams on the same
 // files (ffprobe on the first 100 of them; both reported per file).
+#include "QtBenchmarkMain.h"
 #include "app/InfoMode.h"
 #include "fixtures/FlicFixtures.h"
 #include "fixtures/MovieFixtures.h"
@@ -97,10 +98,5 @@ BENCHMARK(FfprobeOverMixedFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->
 } // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kv::bench::RunBenchmarksWithQt(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The MCI window control with its real engines: how long from "Open" to the first frame of a
 // 320 × 240 AVI on show (goal: under 150 ms), and what share of one core a play of it takes
 // (goal: under 10 %). Headless outputs, so the numbers leave out a display and a sound card.
+#include "QtBenchmarkMain.h"
 #include "platform/media/DefaultEngines.h"
 #include "platform/media/MCIWND.h"
 #include "platform/media/MpvPlaybackEngine.h"
@@ -132,10 +133,5 @@ BENCHMARK(PlayCpuShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 } // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kv::bench::RunBenchmarksWithQt(argc, argv);
 }
