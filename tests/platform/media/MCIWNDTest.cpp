@@ -82,7 +82,7 @@ Bytes Avi(std::uint32_t start = 0) {
 }
 
 // A control and the files it opens.
-class MciTest : public ::testing::Test {
+class MediaMciTest : public ::testing::Test {
 protected:
     QString Write(const std::string& name, const Bytes& bytes) {
         return QString::fromStdString(dir_.Write(name, bytes).string());
@@ -102,7 +102,7 @@ protected:
     MCIWND control_;
 };
 
-TEST_F(MciTest, WaveStatusAnswersComeFromTheFormatRecord) {
+TEST_F(MediaMciTest, WaveStatusAnswersComeFromTheFormatRecord) {
     struct Case {
         const char* name;
         Bytes file;
@@ -152,7 +152,7 @@ TEST_F(MciTest, WaveStatusAnswersComeFromTheFormatRecord) {
     }
 }
 
-TEST_F(MciTest, LengthFollowsTheTimeFormat) {
+TEST_F(MediaMciTest, LengthFollowsTheTimeFormat) {
     struct Case {
         const char* name;
         Bytes file;
@@ -201,7 +201,7 @@ TEST_F(MciTest, LengthFollowsTheTimeFormat) {
     }
 }
 
-TEST_F(MciTest, VideoStartsWhereItsStreamStarts) {
+TEST_F(MediaMciTest, VideoStartsWhereItsStreamStarts) {
     OpenAsPlayer(Write("late.avi", Avi(5)));
     ASSERT_EQ(control_.Error(), 0);
     EXPECT_EQ(Ask("set time format frames"), "");
@@ -217,7 +217,7 @@ TEST_F(MciTest, VideoStartsWhereItsStreamStarts) {
     EXPECT_EQ(Ask("status frame rate"), "15000");
 }
 
-TEST_F(MciTest, SequencerReportsItsTracksAndTempo) {
+TEST_F(MediaMciTest, SequencerReportsItsTracksAndTempo) {
     const Bytes smpte = test::BuildSmf(0, static_cast<std::uint16_t>(0xE728), {Notes(1, 40)});
     struct Case {
         const char* name;
@@ -244,7 +244,7 @@ TEST_F(MciTest, SequencerReportsItsTracksAndTempo) {
     }
 }
 
-TEST_F(MciTest, CommonQueriesAndInfo) {
+TEST_F(MediaMciTest, CommonQueriesAndInfo) {
     const QString wav = Write("a.wav", Pcm8Mono());
     const QString mid = Write("a.mid", TwoTrackMidi());
     const QString avi = Write("a.avi", Avi());
@@ -270,7 +270,7 @@ TEST_F(MciTest, CommonQueriesAndInfo) {
     }
 }
 
-TEST_F(MciTest, WordsAreCaseInsensitive) {
+TEST_F(MediaMciTest, WordsAreCaseInsensitive) {
     OpenAsPlayer(Write("b.wav", Pcm16Stereo()));
     EXPECT_EQ(Ask("Set Time Format Samples"), "");
     EXPECT_EQ(Ask("STATUS LENGTH"), "44100");
@@ -279,7 +279,7 @@ TEST_F(MciTest, WordsAreCaseInsensitive) {
     EXPECT_EQ(Ask("Status Time Format"), "samples");
 }
 
-TEST_F(MciTest, OutputDeviceIsDescribed) {
+TEST_F(MediaMciTest, OutputDeviceIsDescribed) {
     control_.SetHeadlessMedia(true);
     OpenAsPlayer(Write("c.wav", Pcm8Mono()));
     EXPECT_EQ(Ask("info output"), "Headless audio");
@@ -296,7 +296,7 @@ TEST_F(MciTest, OutputDeviceIsDescribed) {
     EXPECT_EQ(Ask("status output"), synth);
 }
 
-TEST(MciOutputDevices, CapabilitiesByDeviceIndex) {
+TEST(MediaMciOutputDevices, CapabilitiesByDeviceIndex) {
     const auto wave = waveOutGetDevCaps(0, true);
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->productName, "Headless audio");
@@ -315,7 +315,7 @@ TEST(MciOutputDevices, CapabilitiesByDeviceIndex) {
     EXPECT_FALSE(MidiOutGetDevCaps(1));
 }
 
-TEST_F(MciTest, OpensTheNameAssignedAfterOpenOrBefore) {
+TEST_F(MediaMciTest, OpensTheNameAssignedAfterOpenOrBefore) {
     const QString first = Write("first.wav", Pcm8Mono());
     const QString second = Write("second.wav", Pcm16Stereo());
 
@@ -345,7 +345,7 @@ TEST_F(MciTest, OpensTheNameAssignedAfterOpenOrBefore) {
     EXPECT_EQ(Ask("status time format"), "milliseconds");
 }
 
-TEST_F(MciTest, ModeChangesAreSignalled) {
+TEST_F(MediaMciTest, ModeChangesAreSignalled) {
     std::vector<QString> modes;
     QObject::connect(&control_, &MCIWND::ModeChange,
                      [&](const QString& mode) { modes.push_back(mode); });
@@ -354,7 +354,7 @@ TEST_F(MciTest, ModeChangesAreSignalled) {
     EXPECT_EQ(modes, (std::vector<QString>{"stopped", "not ready"}));
 }
 
-TEST_F(MciTest, RejectedFilesGiveTheOpenFailure) {
+TEST_F(MediaMciTest, RejectedFilesGiveTheOpenFailure) {
     test::WavLayout noFormat;
     noFormat.withFormat = false;
     test::WavLayout noChannels;
@@ -391,7 +391,7 @@ TEST_F(MciTest, RejectedFilesGiveTheOpenFailure) {
     EXPECT_EQ(control_.Error(), 275);
 }
 
-TEST_F(MciTest, FailedOpenClosesThePreviousFile) {
+TEST_F(MediaMciTest, FailedOpenClosesThePreviousFile) {
     OpenAsPlayer(Write("good.wav", Pcm8Mono()));
     ASSERT_EQ(control_.DeviceID(), 1);
     OpenAsPlayer(Write("bad.wav", Bytes{1, 2, 3}));
@@ -400,7 +400,7 @@ TEST_F(MciTest, FailedOpenClosesThePreviousFile) {
     EXPECT_EQ(Ask("info file"), "error 257");
 }
 
-TEST_F(MciTest, CommandsBeforeOpen) {
+TEST_F(MediaMciTest, CommandsBeforeOpen) {
     const std::pair<QString, int> cases[] = {
         {"status length", 257},
         {"status mode", 257},
@@ -428,7 +428,7 @@ TEST_F(MciTest, CommandsBeforeOpen) {
     EXPECT_EQ(control_.Position(), 0);
 }
 
-TEST_F(MciTest, PlaybackWithoutAnEngineIsNotReady) {
+TEST_F(MediaMciTest, PlaybackWithoutAnEngineIsNotReady) {
     OpenAsPlayer(Write("e.avi", Avi()));
     control_.SetCommand("set time format frames");
     for (const char* command :
@@ -484,7 +484,7 @@ struct FakeEngine final : PlaybackEngine {
     Log& log;
 };
 
-class MciEngineTest : public MciTest {
+class MediaMciEngineTest : public MediaMciTest {
 protected:
     void SetUp() override {
         control_.SetEngineFactory([this](const PlaybackRequest& request, PlaybackEvents events) {
@@ -497,7 +497,7 @@ protected:
     FakeEngine::Log log_;
 };
 
-TEST_F(MciEngineTest, QueriesNeverStartAnEngine) {
+TEST_F(MediaMciEngineTest, QueriesNeverStartAnEngine) {
     const QString files[] = {Write("f.wav", Pcm8Mono()), Write("f.mid", TwoTrackMidi()),
                              Write("f.rmi", test::BuildRmi(TwoTrackMidi())), Write("f.avi", Avi())};
     for (const QString& path : files) {
@@ -534,7 +534,7 @@ TEST_F(MciEngineTest, QueriesNeverStartAnEngine) {
     EXPECT_TRUE(log_.calls.empty());
 }
 
-TEST_F(MciEngineTest, FirstPlayMakesTheEngineForTheOpenFile) {
+TEST_F(MediaMciEngineTest, FirstPlayMakesTheEngineForTheOpenFile) {
     const QString path = Write("g.avi", Avi());
     OpenAsPlayer(path);
     control_.SetVolume(250);
@@ -567,7 +567,7 @@ TEST_F(MciEngineTest, FirstPlayMakesTheEngineForTheOpenFile) {
     EXPECT_FALSE(control_.HasEngine());
 }
 
-TEST_F(MciEngineTest, EngineEventsMoveModeAndPosition) {
+TEST_F(MediaMciEngineTest, EngineEventsMoveModeAndPosition) {
     OpenAsPlayer(Write("h.avi", Avi()));
     control_.SetCommand("set time format frames");
     std::vector<QString> modes;
@@ -592,7 +592,7 @@ TEST_F(MciEngineTest, EngineEventsMoveModeAndPosition) {
     EXPECT_EQ(control_.Position(), 2000);
 }
 
-TEST_F(MciEngineTest, SoundSeekBeforePlayOnlyMovesThePosition) {
+TEST_F(MediaMciEngineTest, SoundSeekBeforePlayOnlyMovesThePosition) {
     OpenAsPlayer(Write("l.wav", Pcm8Mono()));
     std::vector<std::int64_t> positions;
     QObject::connect(&control_, &MCIWND::PositionChange,
@@ -609,7 +609,7 @@ TEST_F(MciEngineTest, SoundSeekBeforePlayOnlyMovesThePosition) {
     EXPECT_TRUE(log_.seeks.empty());
 }
 
-TEST_F(MciEngineTest, VideoSeekMakesTheEngineToShowTheFrame) {
+TEST_F(MediaMciEngineTest, VideoSeekMakesTheEngineToShowTheFrame) {
     OpenAsPlayer(Write("m.avi", Avi()));
     control_.SetCommand("set time format frames");
     control_.SetCommand("seek to 15");
@@ -619,7 +619,7 @@ TEST_F(MciEngineTest, VideoSeekMakesTheEngineToShowTheFrame) {
     EXPECT_EQ(control_.Position(), 15);
 }
 
-TEST_F(MciEngineTest, SeeksInTheCurrentTimeFormat) {
+TEST_F(MediaMciEngineTest, SeeksInTheCurrentTimeFormat) {
     OpenAsPlayer(Write("i.wav", Pcm8Mono()));
     control_.SetCommand("Play");
     control_.SetCommand("set time format samples");
@@ -653,7 +653,7 @@ TEST_F(MciEngineTest, SeeksInTheCurrentTimeFormat) {
     EXPECT_EQ(control_.Position(), 22050);
 }
 
-TEST_F(MciEngineTest, VideoOnlyCommandsOnSound) {
+TEST_F(MediaMciEngineTest, VideoOnlyCommandsOnSound) {
     OpenAsPlayer(Write("j.mid", TwoTrackMidi()));
     for (const char* command :
          {"Play fullscreen", "setaudio stream to 1", "status palette handle"}) {
@@ -663,7 +663,7 @@ TEST_F(MciEngineTest, VideoOnlyCommandsOnSound) {
     EXPECT_EQ(log_.made, 0);
 }
 
-TEST_F(MciEngineTest, FactoryThatCannotPlayLeavesTheDeviceNotReady) {
+TEST_F(MediaMciEngineTest, FactoryThatCannotPlayLeavesTheDeviceNotReady) {
     int asked = 0;
     control_.SetEngineFactory([&](const PlaybackRequest&, PlaybackEvents) {
         ++asked;
