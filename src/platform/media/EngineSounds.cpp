@@ -1,5 +1,7 @@
 #include "platform/media/EngineSounds.h"
 
+#include "platform/media/WaveOutVolume.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +29,9 @@ mpv_handle* StartEngine(bool headless) {
     mpv_set_option_string(engine, "video", "no");
     mpv_set_option_string(engine, "ao", headless ? "null" : "pulse,pipewire,alsa,null");
     mpv_set_option_string(engine, "audio-fallback-to-null", "yes");
+    // Short sounds play through the wave output at its volume.
+    const QByteArray volume = QByteArray::number(100.0 * WaveOutLevel());
+    mpv_set_option_string(engine, "volume", volume.constData());
     if (mpv_initialize(engine) < 0) {
         mpv_terminate_destroy(engine);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/media/MpvPlaybackEngine.h"
 
+#include "platform/media/WaveOutVolume.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -159,8 +161,13 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
     for (const auto& [name, value] : options) {
         mpv_set_option_string(mpv_, name, value);
     }
-    const QByteArray volume = QByteArray::number(std::clamp(request.volume, 0, 1000) / 10.0);
+    controlVolume_ = std::clamp(request.volume, 0, 1000);
+    const QByteArray volume = QByteArray::number(EngineVolume());
     mpv_set_option_string(mpv_, "volume", volume.constData());
+    if (!video_) {
+        // A wave file plays through the wave output and follows its volume.
+        waveListener_ = AddWaveVolumeListener([this] { SetVolume(controlVolume_); });
+    }
     if (request.startMilliseconds > 0) {
         const QByteArray start = QByteArray::number(request.startMilliseconds / 1000.0, 'f', 3);
         mpv_set_option_string(mpv_, "start", start.constData());
@@ -236,6 +243,9 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
 }
 
 MpvPlaybackEngine::~MpvPlaybackEngine() {
+    if (waveListener_ != 0) {
+        RemoveWaveVolumeListener(waveListener_);
+    }
     CloseFullScreen();
     if (paletteHandle_ != 0) {
         PaletteTable& table = Palettes();
@@ -468,8 +478,13 @@ int MpvPlaybackEngine::CurrentAudioStream() const {
     return static_cast<int>(id);
 }
 
+double MpvPlaybackEngine::EngineVolume() const {
+    return controlVolume_ / 10.0 * (video_ ? 1.0 : WaveOutLevel());
+}
+
 void MpvPlaybackEngine::SetVolume(int volume) {
-    double value = std::clamp(volume, 0, 1000) / 10.0;
+    controlVolume_ = std::clamp(volume, 0, 1000);
+    double value = EngineVolume();
     mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 

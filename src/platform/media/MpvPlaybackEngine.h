@@ -67,6 +67,9 @@ private:
     void CloseFullScreen();
     bool Command(std::initializer_list<const char*> words);
     bool SetFlag(const char* name, bool value);
+    // The engine's volume (0 to 100): the control's volume, for a wave file at the level of
+    // the wave output.
+    double EngineVolume() const;
 
     MciMedia media_;
     PlaybackEvents events_;
@@ -75,6 +78,8 @@ private:
     std::atomic<bool> drainPending_{false};
     std::atomic<bool> renderPending_{false};
     bool video_ = false;
+    int controlVolume_ = 1000;
+    int waveListener_ = 0;
     bool loaded_ = false;
     bool failed_ = false;
     bool playing_ = false;

@@ -3,6 +3,7 @@
 #include "platform/media/MCIWND.h"
 #include "platform/media/MpvPlaybackEngine.h"
 #include "platform/media/SynthPlaybackEngine.h"
+#include "platform/media/WaveOutVolume.h"
 #include "support/TestDir.h"
 
 #include <QCoreApplication>
@@ -292,6 +293,20 @@ TEST_F(MediaPlayback, VolumeReachesTheEngine) {
     ASSERT_NE(mpv_, nullptr);
     EXPECT_EQ(mpv_->Volume(), 250);
     control_.SetVolume(800);
+    EXPECT_EQ(mpv_->Volume(), 800);
+    Send("Stop");
+}
+
+TEST_F(MediaPlayback, WaveFilesFollowTheWaveOutputVolume) {
+    Open(Generate("level.wav",
+                  {"-f", "lavfi", "-i", "sine=f=440:d=1:r=22050", "-c:a", "pcm_s16le"}));
+    control_.SetVolume(800);
+    ASSERT_TRUE(waveOutSetVolume(0, WaveVolumeWord(500)));
+    Send("Play");
+    ASSERT_NE(mpv_, nullptr);
+    // Half of the device level (32000 of 65535) times the control's 800.
+    EXPECT_NEAR(mpv_->Volume(), 800 * 32000 / 65535, 1);
+    ASSERT_TRUE(waveOutSetVolume(0, 0xFFFFFFFFu));
     EXPECT_EQ(mpv_->Volume(), 800);
     Send("Stop");
 }
