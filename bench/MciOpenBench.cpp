@@ -79,6 +79,9 @@ void OpenToFirstFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        // Only the way to the first frame is timed, not the closing of the engine after it.
+        QElapsedTimer clock;
+        clock.start();
         Player player;
         player.control.SetCommand("Open");
         player.control.SetFileName(path);
@@ -89,9 +92,10 @@ void OpenToFirstFrame(benchmark::State& state) {
             state.SkipWithError("no frame was shown");
             return;
         }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 double CpuSeconds() {
     rusage usage{};
