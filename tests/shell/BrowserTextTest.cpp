@@ -76,3 +76,14 @@ TEST(TimerSteps, FlashSwapsAndEndsInOwnColours) {
     }
     EXPECT_EQ(swaps, (std::vector<bool>{true, false, true, false}));
 }
+
+TEST(TopMost, TheFlagPutsAWindowAboveOthersAndTakesItBack) {
+    QWidget window;
+    window.show();
+    FM1::SetTopMost(&window, true);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+    FM1::SetTopMost(&window, false);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+}
