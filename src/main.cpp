@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
@@ -56,14 +57,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (line.info) {
-        return kv::app::RunInfoMode(line.infoFiles, true, stdout, stderr);
+        QList<QByteArray> files;
+        for (const QString& file : line.infoFiles) {
+            files.push_back(QFile::encodeName(file));
+        }
+        return kv::app::RunInfoMode(files, true, stdout, stderr);
     }
 
     kv::app::StartOptions options;
     options.programHome = line.home.isEmpty() ? DefaultProgramHome() : line.home;
     options.shareDir = FindShareDir();
     options.windowsKind = line.windowsKind;
-    options.commandLineFile = line.file;
+    options.commandLineFile = QFile::encodeName(line.file);
     options.effects = !line.noEffects;
     options.headlessMedia = line.headlessMedia;
     if (!QDir().mkpath(options.programHome)) {
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
     case kv::app::Program::Outcome::DuplicateInstance:
         return 0;
     case kv::app::Program::Outcome::LargeFonts:
+    case kv::app::Program::Outcome::LoadProblem:
         return 1;
     case kv::app::Program::Outcome::Running:
         break;

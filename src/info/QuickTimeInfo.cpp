@@ -39,7 +39,7 @@ QString InchText(int pixels, int dpi) {
     return pixels > 0 ? FormatPattern(static_cast<double>(pixels) / dpi, u"##0.00") : QString();
 }
 
-bool LooksLikeMpegName(const QString& path) {
+bool LooksLikeMpegName(const QByteArray& path) {
     static const QStringList kSuffixes = {QStringLiteral("mpg"), QStringLiteral("mpeg"),
                                           QStringLiteral("mpe"), QStringLiteral("mpv"),
                                           QStringLiteral("m1v"), QStringLiteral("m2v")};
@@ -179,8 +179,8 @@ QtInfoShown ShowQtPictureInfo(InfoLines& lines, const formats::QtImageDescriptio
     return {QStringLiteral("Apple Picture Information"), &InfoPanel::StillMediaSettings};
 }
 
-std::optional<QtMovieFacts> ReadQtMovieFacts(const QString& path) {
-    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+std::optional<QtMovieFacts> ReadQtMovieFacts(const QByteArray& path) {
+    const auto source = formats::FileSource::Open(path.toStdString());
     if (!source) {
         return std::nullopt;
     }
