@@ -268,6 +268,12 @@ void FM1::BuildMenus() {
     properties->setObjectName("mnuO(4)");
     properties->setEnabled(false);
     mnuO[4] = properties;
+    QMenu* viewFiles = mnuOptions->addMenu("&View Files");
+    viewFiles->setObjectName("mnuO(5)");
+    mnuOV1 = viewFiles->addAction("&Hidden");
+    mnuOV1->setObjectName("mnuOV(1)");
+    mnuOV1->setCheckable(true);
+    connect(mnuOV1, &QAction::triggered, this, &FM1::SetHiddenShown);
 }
 
 void FM1::SetAudioStreamItems(int streamCount) {
@@ -756,6 +762,7 @@ void FM1::SelectCommandLineFile(const QByteArray& file) {
 
 void FM1::SetHiddenShown(bool shown) {
     hiddenShown_ = shown;
+    mnuOV1->setChecked(shown);
     FillDirectoryList();
     RefreshFileList();
     ShowDirectoryTotals();

@@ -147,6 +147,7 @@ public:
     void SelectAudioStream(int index);
     int AudioStreamCount = 1;
     QAction* mnuExpand = nullptr;
+    QAction* mnuOV1 = nullptr; // View Files, Hidden
     QMenu* mnuOptions = nullptr;
     std::array<QTimer, 5> timers;
     QTimer& Timer1 = timers[0];

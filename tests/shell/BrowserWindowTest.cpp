@@ -239,10 +239,15 @@ TEST_F(Browser, DotFoldersAppearOnlyWithHiddenFiles) {
     const QString dot = Q(tree) + "/.config/";
     EXPECT_FALSE(DirectoryPaths(window).contains(dot));
     EXPECT_FALSE(FileNames(window).contains(".hidden.bmp"));
-    window.SetHiddenShown(true);
+    auto* hidden = window.findChild<QAction*>("mnuOV(1)");
+    ASSERT_NE(hidden, nullptr);
+    hidden->trigger();
+    EXPECT_TRUE(hidden->isChecked());
+    EXPECT_TRUE(window.HiddenShown());
     EXPECT_TRUE(DirectoryPaths(window).contains(dot));
     EXPECT_TRUE(FileNames(window).contains(".hidden.bmp"));
-    window.SetHiddenShown(false);
+    hidden->trigger();
+    EXPECT_FALSE(hidden->isChecked());
     EXPECT_FALSE(DirectoryPaths(window).contains(dot));
     EXPECT_FALSE(FileNames(window).contains(".hidden.bmp"));
 }
