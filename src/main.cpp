@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "app/StartupRules.h"
 #include "app/TerminationSignals.h"
+#include "common/PathBytes.h"
 #include "platform/desktop/Services.h"
 #include "platform/media/EngineSounds.h"
 #include "shell/FM1.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -34,9 +36,25 @@ QString FindShareDir() {
     return QDir::cleanPath(bin.filePath("share/kestrelvista95"));
 }
 
+// A file argument as bytes, made absolute against the directory the program started in.
+QByteArray AbsoluteArgument(const QByteArray& argument) {
+    if (argument.startsWith('/')) {
+        return kv::common::CleanPath(argument);
+    }
+    char here[4096];
+    const QByteArray start = ::getcwd(here, sizeof here) ? QByteArray(here) : QByteArray("/");
+    return kv::common::CleanPath(start + '/' + argument);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The file names as given, before Qt sees the arguments: a name is bytes, and its decoded
+    // text may not name the file.
+    QList<QByteArray> rawArguments;
+    for (int i = 0; i < argc; ++i) {
+        rawArguments.push_back(QByteArray(argv[i]));
+    }
     // The information mode needs no display; without one it draws off screen.
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--info" && !std::getenv("DISPLAY") &&
@@ -58,8 +76,9 @@ int main(int argc, char** argv) {
     }
     if (line.info) {
         QList<QByteArray> files;
-        for (const QString& file : line.infoFiles) {
-            files.push_back(QFile::encodeName(file));
+        const qsizetype info = rawArguments.indexOf("--info");
+        for (qsizetype i = info + 1; i < rawArguments.size(); ++i) {
+            files.push_back(AbsoluteArgument(rawArguments[i]));
         }
         return kv::app::RunInfoMode(files, true, stdout, stderr);
     }
@@ -69,6 +88,13 @@ int main(int argc, char** argv) {
     options.shareDir = FindShareDir();
     options.windowsKind = line.windowsKind;
     options.commandLineFile = QFile::encodeName(line.file);
+    for (const QByteArray& argument : rawArguments) {
+        if (!line.file.isEmpty() && !argument.startsWith("--") &&
+            QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(argument))) ==
+                line.file) {
+            options.commandLineFile = AbsoluteArgument(argument);
+        }
+    }
     options.effects = !line.noEffects;
     options.headlessMedia = line.headlessMedia;
     if (!QDir().mkpath(options.programHome)) {

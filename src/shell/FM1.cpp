@@ -765,6 +765,7 @@ void FM1::SetHiddenShown(bool shown) {
     mnuOV1->setChecked(shown);
     FillDirectoryList();
     RefreshFileList();
+    UpdateMainCaption();
     ShowDirectoryTotals();
 }
 
