@@ -9,7 +9,6 @@
 #include "platform/formats/exe/IconReader.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <array>

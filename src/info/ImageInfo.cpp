@@ -8,7 +8,6 @@
 #include "platform/image/ImageMan.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <array>
 #include <sys/stat.h>

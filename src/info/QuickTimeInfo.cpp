@@ -2,12 +2,12 @@
 
 #include "common/InfoText.h"
 #include "common/NumberFormat.h"
+#include "common/PathBytes.h"
 #include "common/SignedNumber.h"
 #include "info/FourCC.h"
 #include "info/QtCompressionNames.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <cmath>
 
@@ -40,10 +40,10 @@ QString InchText(int pixels, int dpi) {
 }
 
 bool LooksLikeMpegName(const QByteArray& path) {
-    static const QStringList kSuffixes = {QStringLiteral("mpg"), QStringLiteral("mpeg"),
-                                          QStringLiteral("mpe"), QStringLiteral("mpv"),
-                                          QStringLiteral("m1v"), QStringLiteral("m2v")};
-    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
+    static const QStringList kSuffixes = {QStringLiteral("MPG"), QStringLiteral("MPEG"),
+                                          QStringLiteral("MPE"), QStringLiteral("MPV"),
+                                          QStringLiteral("M1V"), QStringLiteral("M2V")};
+    return kSuffixes.contains(common::ExtensionOf(path));
 }
 
 } // namespace
