@@ -61,7 +61,7 @@ double MaxRssMegabytes() {
 }
 
 void ListIntoFileList(benchmark::State& state) {
-    const QString dir = QString::fromStdString(Tree().path().string());
+    const QByteArray dir = QByteArray::fromStdString(Tree().path().string());
     Window w;
     for (auto _ : state) {
         w.window->ChangeDirectory(dir);
@@ -73,7 +73,7 @@ void ListIntoFileList(benchmark::State& state) {
 BENCHMARK(ListIntoFileList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void SelectAllFiles(benchmark::State& state) {
-    const QString dir = QString::fromStdString(Tree().path().string());
+    const QByteArray dir = QByteArray::fromStdString(Tree().path().string());
     Window w;
     w.window->ChangeDirectory(dir);
     for (auto _ : state) {

@@ -84,7 +84,7 @@ void DecodeFile(benchmark::State& state, bool flc) {
 // The control's timer path without the timer: the next frame and its picture in colours.
 void ControlFrames(benchmark::State& state, bool flc) {
     kv::media::VBAnimation control;
-    if (!control.SetFileName(QString::fromStdString(FileOf(flc).string()))) {
+    if (!control.SetFileName(QByteArray::fromStdString(FileOf(flc).string()))) {
         state.SkipWithError("animation did not open");
         return;
     }

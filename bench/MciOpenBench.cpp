@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -24,15 +25,15 @@ using kv::media::MpvPlaybackEngine;
 constexpr int kWaitLimitMs = 10'000;
 
 // 2 s of 320 × 240 video at 15 frames per second in the old Video 1 coding, with PCM sound.
-QString MakeVideo(const kv::test::TestDir& dir) {
-    const QString path = QString::fromStdString((dir.path() / "bench.avi").string());
+QByteArray MakeVideo(const kv::test::TestDir& dir) {
+    const QByteArray path = QByteArray::fromStdString((dir.path() / "bench.avi").string());
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
                             "testsrc=duration=2:size=320x240:rate=15", "-f", "lavfi", "-i",
                             "sine=f=440:d=2:r=22050", "-c:v", "msvideo1", "-c:a", "pcm_s16le",
-                            "-shortest", path});
+                            "-shortest", QFile::decodeName(path)});
     if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
-        return QString();
+        return QByteArray();
     }
     return path;
 }
@@ -73,7 +74,7 @@ bool WaitFor(const Sender* sender, Signal signal, Done done) {
 
 void OpenToFirstFrame(benchmark::State& state) {
     kv::test::TestDir dir;
-    const QString path = MakeVideo(dir);
+    const QByteArray path = MakeVideo(dir);
     if (path.isEmpty()) {
         state.SkipWithError("ffmpeg could not make the video");
         return;
@@ -106,7 +107,7 @@ double CpuSeconds() {
 
 void PlayCpuShare(benchmark::State& state) {
     kv::test::TestDir dir;
-    const QString path = MakeVideo(dir);
+    const QByteArray path = MakeVideo(dir);
     if (path.isEmpty()) {
         state.SkipWithError("ffmpeg could not make the video");
         return;

@@ -3,16 +3,19 @@
 #include "app/Startup.h"
 #include "app/StartupRules.h"
 #include "app/TerminationSignals.h"
+#include "common/PathBytes.h"
 #include "platform/desktop/Services.h"
 #include "platform/media/EngineSounds.h"
 #include "shell/FM1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -33,9 +36,25 @@ QString FindShareDir() {
     return QDir::cleanPath(bin.filePath("share/kestrelvista95"));
 }
 
+// A file argument as bytes, made absolute against the directory the program started in.
+QByteArray AbsoluteArgument(const QByteArray& argument) {
+    if (argument.startsWith('/')) {
+        return kv::common::CleanPath(argument);
+    }
+    char here[4096];
+    const QByteArray start = ::getcwd(here, sizeof here) ? QByteArray(here) : QByteArray("/");
+    return kv::common::CleanPath(start + '/' + argument);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The file names as given, before Qt sees the arguments: a name is bytes, and its decoded
+    // text may not name the file.
+    QList<QByteArray> rawArguments;
+    for (int i = 0; i < argc; ++i) {
+        rawArguments.push_back(QByteArray(argv[i]));
+    }
     // The information mode needs no display; without one it draws off screen.
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--info" && !std::getenv("DISPLAY") &&
@@ -56,14 +75,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (line.info) {
-        return kv::app::RunInfoMode(line.infoFiles, true, stdout, stderr);
+        QList<QByteArray> files;
+        const qsizetype info = rawArguments.indexOf("--info");
+        for (qsizetype i = info + 1; i < rawArguments.size(); ++i) {
+            files.push_back(AbsoluteArgument(rawArguments[i]));
+        }
+        return kv::app::RunInfoMode(files, true, stdout, stderr);
     }
 
     kv::app::StartOptions options;
     options.programHome = line.home.isEmpty() ? DefaultProgramHome() : line.home;
     options.shareDir = FindShareDir();
     options.windowsKind = line.windowsKind;
-    options.commandLineFile = line.file;
+    options.commandLineFile = QFile::encodeName(line.file);
+    for (const QByteArray& argument : rawArguments) {
+        if (!line.file.isEmpty() && !argument.startsWith("--") &&
+            QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(argument))) ==
+                line.file) {
+            options.commandLineFile = AbsoluteArgument(argument);
+        }
+    }
     options.effects = !line.noEffects;
     options.headlessMedia = line.headlessMedia;
     if (!QDir().mkpath(options.programHome)) {
@@ -81,6 +112,7 @@ int main(int argc, char** argv) {
     case kv::app::Program::Outcome::DuplicateInstance:
         return 0;
     case kv::app::Program::Outcome::LargeFonts:
+    case kv::app::Program::Outcome::LoadProblem:
         return 1;
     case kv::app::Program::Outcome::Running:
         break;

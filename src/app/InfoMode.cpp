@@ -1,15 +1,20 @@
 #include "app/InfoMode.h"
 
 #include "app/InfoRoutineSet.h"
+#include "common/DisplayName.h"
+#include "common/PathBytes.h"
 #include "info/FileInfo.h"
 #include "info/InfoLines.h"
 #include "platform/desktop/ScriptedServices.h"
+#include "platform/fs/ErrorCodes.h"
 #include "platform/media/MovieEngineCheck.h"
 #include "play/InformationPlayer.h"
 #include "shell/MediaTypes.h"
 
-#include <QFileInfo>
+#include <cerrno>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv::app {
 
@@ -23,9 +28,27 @@ bool MovieEngineAvailable(std::optional<bool>& known) {
     return *known;
 }
 
+// Why a named file cannot be described, or nullptr when it can be opened for reading.
+const char* InfoModeRefusal(const QByteArray& file) {
+    struct stat st {};
+    if (::stat(file.constData(), &st) != 0) {
+        return fs::FileErrorFromErrno(errno, file.toStdString()) == fs::kPermissionDenied
+                   ? "cannot be read"
+                   : "File not found.";
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "is a directory";
+    }
+    if (!S_ISREG(st.st_mode) || ::access(file.constData(), R_OK) != 0) {
+        return "cannot be read";
+    }
+    return nullptr;
+}
+
 } // namespace
 
-int RunInfoMode(const QStringList& files, bool headlessMedia, std::FILE* out, std::FILE* errors) {
+int RunInfoMode(const QList<QByteArray>& files, bool headlessMedia, std::FILE* out,
+                std::FILE* errors) {
     int status = 0;
     std::optional<bool> movies;
     QString openFailure;
@@ -34,17 +57,16 @@ int RunInfoMode(const QStringList& files, bool headlessMedia, std::FILE* out, st
     platform::ScriptedPrompter prompter;
     files::ScriptedSoundPlayer silence;
     silence.soundsOn = false;
-    for (const QString& file : files) {
-        const QFileInfo facts(file);
-        if (!facts.isFile() || !facts.isReadable()) {
-            std::fprintf(errors, "kestrelvista95: %s: %s\n", qUtf8Printable(file),
-                         facts.exists() ? (facts.isDir() ? "is a directory" : "cannot be read")
-                                        : "File not found.");
+    for (const QByteArray& file : files) {
+        const QByteArray shownName = common::DisplayPath(file).toUtf8();
+        if (const char* refusal = InfoModeRefusal(file)) {
+            std::fprintf(errors, "kestrelvista95: %s: %s\n", shownName.constData(), refusal);
             status = 1;
             continue;
         }
-        const bool isMovie = shell::MediaKindOfPath(file) == shell::MediaKind::KindVideo &&
-                             !file.endsWith(".avi", Qt::CaseInsensitive);
+        const QString extension = common::ExtensionOf(file);
+        const bool isMovie =
+            shell::MediaKindOf(extension) == shell::MediaKind::KindVideo && extension != "AVI";
         const info::CurrentPlayer player =
             play::PreviewPlayerFor(file, isMovie && MovieEngineAvailable(movies));
 
@@ -61,7 +83,7 @@ int RunInfoMode(const QStringList& files, bool headlessMedia, std::FILE* out, st
                          qUtf8Printable(QString(shown.text).replace('\n', ' ')));
         }
         if (!openFailure.isEmpty()) {
-            std::fprintf(errors, "kestrelvista95: %s: %s\n", qUtf8Printable(file),
+            std::fprintf(errors, "kestrelvista95: %s: %s\n", shownName.constData(),
                          qUtf8Printable(openFailure));
             status = 1;
         }

@@ -3,6 +3,7 @@
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
+#include "common/PathBytes.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
 #include "platform/fs/Volumes.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kv::app {
@@ -66,11 +68,18 @@ Program::Outcome Program::StartProgram() {
     mainWindow_->infoRoutines =
         PanelInfoRoutines(mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
                           [this](int streams) { mainWindow_->SetAudioStreamItems(streams); });
-    mainWindow_->playerForFile = [this](const QString& file) {
+    mainWindow_->playerForFile = [this](const QByteArray& file) {
         return play::PlayerForInformation(file, session_.settings.init,
                                           session_.app.QuickTimeVersion != 0);
     };
-    mainWindow_->Form_Load();
+    if (const int loadError = mainWindow_->Form_Load(); loadError != 0) {
+        startWindow.close();
+        services.prompter->MessageBox(LoadProblemMessage(loadError), platform::kCritical,
+                                      app.AppTitle);
+        mainWindow_->onUnload = nullptr;
+        mainWindow_.reset();
+        return Outcome::LoadProblem;
+    }
     startWindow.close();
 
     mainWindow_->setWindowTitle(app.AppTitle);
@@ -88,7 +97,7 @@ Program::Outcome Program::StartProgram() {
     LoadSettings();
 
     if (!session_.options.commandLineFile.isEmpty()) {
-        mainWindow_->SelectSingleFile(true, QString());
+        mainWindow_->SelectCommandLineFile(session_.options.commandLineFile);
     }
     app.Loading = false;
     return Outcome::Running;
@@ -113,11 +122,10 @@ void Program::InitializeQuickTime() {
 void Program::ShutdownProgram() {
     QApplication::processEvents();
     const QString windowsDir = session_.app.WindowsDir;
-    QString current = session_.currentDir;
-    if (current.size() > 1 && current.endsWith('/')) {
-        current.chop(1);
-    }
-    const bool fixed = !fs::VolumeOf(current.toStdString()).removable;
+    const QByteArray currentPath = common::WithoutSlash(session_.currentDir);
+    // The settings file holds text: the folder is stored as its name reads.
+    const QString current = QFile::decodeName(currentPath);
+    const bool fixed = !fs::VolumeOf(currentPath.toStdString()).removable;
     settings::WindowPlacement placement;
     placement.normal = !mainWindow_->isMinimized() && !mainWindow_->isMaximized();
     placement.topPixels = mainWindow_->frameGeometry().top();

@@ -16,7 +16,8 @@ public:
     explicit Program(Session& session);
     ~Program();
 
-    enum class Outcome { Running, DuplicateInstance, LargeFonts };
+    // LoadProblem: the main window could not load; the user was told why.
+    enum class Outcome { Running, DuplicateInstance, LargeFonts, LoadProblem };
     // The start-up steps; on Running the main window is shown and the caller runs the loop.
     Outcome StartProgram();
     // Saves the settings and ends the loop; run by the main window's unload.

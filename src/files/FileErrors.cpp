@@ -69,7 +69,7 @@ int FileErrorMessage(int code, platform::Prompter& prompter, const SoundPlayer& 
     }
 }
 
-DiskState DiskStateOf(const QString& path, const std::vector<fs::Volume>& volumes) {
+DiskState DiskStateOf(const QByteArray& path, const std::vector<fs::Volume>& volumes) {
     const std::string native = path.toStdString();
     const fs::Volume volume = fs::VolumeOf(native, volumes);
     DiskState state;
@@ -79,7 +79,7 @@ DiskState DiskStateOf(const QString& path, const std::vector<fs::Volume>& volume
     return state;
 }
 
-DiskState DiskStateOf(const QString& path) {
+DiskState DiskStateOf(const QByteArray& path) {
     // Only the mount table and the removable flags are needed; asking every mount for its
     // space could wait on a network mount that has gone away.
     fs::VolumeSources sources;
@@ -102,7 +102,7 @@ bool DiskWriteRefused(const DiskState& state) {
     }
 }
 
-bool CheckDiskWritable(const QString& path, const QString& message, platform::Prompter& prompter,
+bool CheckDiskWritable(const QByteArray& path, const QString& message, platform::Prompter& prompter,
                        const SoundPlayer& sounds, const DiskStateProbe& probe) {
     const DiskState state = probe ? probe(path) : DiskStateOf(path);
     if (!DiskWriteRefused(state)) {

@@ -41,13 +41,13 @@ struct DiskState {
 };
 
 // Answers DiskState for a path; tests give their own, the program asks the system.
-using DiskStateProbe = std::function<DiskState(const QString& path)>;
+using DiskStateProbe = std::function<DiskState(const QByteArray& path)>;
 
 // The volume of `path` taken from `volumes`: removable as the volume says, and a read-only
 // mount counts as write-protected before the directory itself is asked.
-DiskState DiskStateOf(const QString& path, const std::vector<fs::Volume>& volumes);
+DiskState DiskStateOf(const QByteArray& path, const std::vector<fs::Volume>& volumes);
 // The same with the volumes of this machine.
-DiskState DiskStateOf(const QString& path);
+DiskState DiskStateOf(const QByteArray& path);
 
 // A removable disk that is full, write-protected (a read-only mount, or one the user may
 // not write) or unavailable is refused before writing. A fixed volume is never refused
@@ -57,7 +57,7 @@ bool DiskWriteRefused(const DiskState& state);
 
 // True when writing to `path` must not be tried; the user has then heard the warning sound
 // and seen `message` in a box titled "Disk Write Error".
-bool CheckDiskWritable(const QString& path, const QString& message, platform::Prompter& prompter,
+bool CheckDiskWritable(const QByteArray& path, const QString& message, platform::Prompter& prompter,
                        const SoundPlayer& sounds, const DiskStateProbe& probe = {});
 
 } // namespace kv::files

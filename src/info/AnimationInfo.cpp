@@ -41,8 +41,8 @@ AnimationFacts AnimationFactsOf(const formats::FlicPlayer& control) {
     return facts;
 }
 
-std::optional<AnimationFacts> AnimationFactsOfFile(const QString& path) {
-    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+std::optional<AnimationFacts> AnimationFactsOfFile(const QByteArray& path) {
+    const auto source = formats::FileSource::Open(path.toStdString());
     if (!source) {
         return std::nullopt;
     }
@@ -60,9 +60,10 @@ std::optional<AnimationFacts> AnimationFactsOfFile(const QString& path) {
     return facts;
 }
 
-AnimationInfoShown ShowAnimationInfo(InfoLines& lines, const QString& mediaFile,
+AnimationInfoShown ShowAnimationInfo(InfoLines& lines, QByteArrayView mediaFile,
                                      const AnimationFacts& animation) {
-    const bool flc = mediaFile.right(3).compare(QLatin1String("FLC"), Qt::CaseInsensitive) == 0;
+    const bool flc =
+        mediaFile.size() >= 3 && mediaFile.last(3).compare("FLC", Qt::CaseInsensitive) == 0;
     lines[6] = InfoLine(u"Format: ", 3, flc ? u"Autodesk FLIC" : u"Autodesk FLI");
     lines[7] = InfoLine(u"Frames (f): ", 2, QString::number(animation.frames));
 

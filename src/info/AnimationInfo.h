@@ -25,7 +25,7 @@ struct AnimationFacts {
 AnimationFacts AnimationFactsOf(const formats::FlicPlayer& control);
 // The same from the file's header when no control holds it: it plays at its design speed,
 // once, not paused. Nothing when the file is no readable animation.
-std::optional<AnimationFacts> AnimationFactsOfFile(const QString& path);
+std::optional<AnimationFacts> AnimationFactsOfFile(const QByteArray& path);
 
 // What the animation routine leaves for the panel and the player besides its lines.
 struct AnimationInfoShown {
@@ -41,7 +41,7 @@ struct AnimationInfoShown {
 
 // The animation lines 6 to 10 for the file `mediaFile` (an ".FLC" name is a FLIC, any other
 // an FLI). Speeds of 0 milliseconds give 0 frames per second rather than a division by zero.
-AnimationInfoShown ShowAnimationInfo(InfoLines& lines, const QString& mediaFile,
+AnimationInfoShown ShowAnimationInfo(InfoLines& lines, QByteArrayView mediaFile,
                                      const AnimationFacts& animation);
 
 // Heading, settings area, speed and loop sliders and their panels from `shown`.

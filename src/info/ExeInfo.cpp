@@ -1,13 +1,14 @@
 #include "info/ExeInfo.h"
 
+#include "common/DisplayName.h"
 #include "common/InfoText.h"
+#include "common/PathBytes.h"
 #include "info/FileTypeNames.h"
 #include "info/LanguageNames.h"
 #include "platform/formats/core/Bytes.h"
 #include "platform/formats/exe/IconReader.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <array>
@@ -141,8 +142,8 @@ ExeInfoShown ShowExeInfo(InfoLines& lines, const std::optional<formats::VersionB
     return shown;
 }
 
-std::optional<formats::VersionBlock> ReadVersionBlock(const QString& path) {
-    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+std::optional<formats::VersionBlock> ReadVersionBlock(const QByteArray& path) {
+    const auto source = formats::FileSource::Open(path.toStdString());
     if (!source) {
         return std::nullopt;
     }
@@ -153,10 +154,10 @@ std::optional<formats::VersionBlock> ReadVersionBlock(const QString& path) {
     return std::move(result.block);
 }
 
-QString GetFileDescription(const QString& path) {
+QString GetFileDescription(const QByteArray& path) {
     const auto block = ReadVersionBlock(path);
     if (!block || !QueryFixedFields(*block)) {
-        return QFileInfo(path).fileName();
+        return common::DisplayPath(common::FileNameOf(path));
     }
     return QueryVersionString(*block, SelectTranslation(*block).translation,
                               QStringLiteral("FileDescription"));
@@ -175,10 +176,10 @@ std::optional<QImage> ExeIconImage(const formats::ByteSource& source) {
     return image;
 }
 
-bool ShowExeIcon(QLabel& panIcon, const QString& path) {
+bool ShowExeIcon(QLabel& panIcon, const QByteArray& path) {
     panIcon.hide();
     panIcon.clear();
-    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    const auto source = formats::FileSource::Open(path.toStdString());
     if (!source) {
         return false;
     }

@@ -51,18 +51,18 @@ ExeInfoShown ShowExeInfo(InfoLines& lines, const std::optional<formats::VersionB
 
 // The file's version resource, cut at kVersionBlockLimit; nullopt when it has none or the
 // file cannot be read.
-std::optional<formats::VersionBlock> ReadVersionBlock(const QString& path);
+std::optional<formats::VersionBlock> ReadVersionBlock(const QByteArray& path);
 
 // The "FileDescription" string of the file's version resource, or the file's name when it
 // has no readable version resource.
-QString GetFileDescription(const QString& path);
+QString GetFileDescription(const QByteArray& path);
 
 // The file's first icon as a picture, or nothing when it has none.
 std::optional<QImage> ExeIconImage(const formats::ByteSource& source);
 
 // Hides `panIcon`, then shows the first icon of the program at `path` in it when it has one.
 // True when an icon is shown.
-bool ShowExeIcon(QLabel& panIcon, const QString& path);
+bool ShowExeIcon(QLabel& panIcon, const QByteArray& path);
 
 // The whole route for CurrentFullPath: the icon, the lines, the heading and the settings area.
 void ShowVersionInfo(InfoLines& lines, const CurrentFileNames& names, InfoPanel& panel);

@@ -1,5 +1,6 @@
 #include "info/FileAttributes.h"
 
+#include "common/DisplayName.h"
 #include "common/PathText.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/fs/Attributes.h"
@@ -44,7 +45,7 @@ QString AttributeErrorText() {
 }
 
 // Checks the disk and writes the bits; false when a file error was given up on.
-bool WriteAttributes(AttributeContext& context, const QString& path, unsigned bits) {
+bool WriteAttributes(AttributeContext& context, const QByteArray& path, unsigned bits) {
     if (files::CheckDiskWritable(path, AttributeErrorText(), *context.prompter, *context.sounds,
                                  context.diskState)) {
         return true; // this file stays as it is; the others still go ahead
@@ -56,8 +57,8 @@ bool WriteAttributes(AttributeContext& context, const QString& path, unsigned bi
 // The file list shows the directory of the current file: the directory without its closing
 // separator, a root as it stands.
 bool FileListShowsCurrentDir(const AttributeContext& context) {
-    QString dir = context.names.CurrentDir;
-    if (dir.size() > 1 && dir.endsWith(u'/')) {
+    QByteArray dir = context.names.CurrentDir;
+    if (dir.size() > 1 && dir.endsWith('/')) {
         dir.chop(1);
     }
     return dir == context.FileListPath;
@@ -104,12 +105,12 @@ QString AttributeCombinationName(int bits) {
     }
 }
 
-int CheckFileAttributes(bool Ask, int ListIndex, int Mode, const QString& PathName,
+int CheckFileAttributes(bool Ask, int ListIndex, int Mode, const QByteArray& PathName,
                         AttributeContext& context) {
     int result = 0;
     context.AttrTargetMode = kTargetSelection;
 
-    QString target;
+    QByteArray target;
     switch (Mode) {
     case kCheckCurrentFile:
         target = context.names.CurrentFullPath;
@@ -153,8 +154,9 @@ int CheckFileAttributes(bool Ask, int ListIndex, int Mode, const QString& PathNa
 
     context.AttrTargetMode = Mode == kCheckPath ? kTargetPath : kTargetCurrentFile;
     // The path keeps its case: another case would name another file here.
-    const QString message = common::ShortenPath(target) + QStringLiteral(" is a ") + combination +
-                            QStringLiteral(" file.") + QLatin1Char('\n') +
+    const QString message = common::ShortenPath(common::DisplayPath(target)) +
+                            QStringLiteral(" is a ") + combination + QStringLiteral(" file.") +
+                            QLatin1Char('\n') +
                             QStringLiteral("Do you wish to change these attributes?");
     context.sounds->PlaySound(files::kWarningSound);
     context.DialogReply =
@@ -190,7 +192,7 @@ void ApplyFileAttributes(AttributeContext& context) {
         WriteAttributes(context, context.AttrTargetPath, bits);
         break;
     default: {
-        for (const QString& entry : std::as_const(context.SelectedNames)) {
+        for (const QByteArray& entry : std::as_const(context.SelectedNames)) {
             context.names = FileNamesOf(entry);
             if (!WriteAttributes(context, context.names.CurrentFullPath, bits)) {
                 break; // the user gave up on a file error: the rest is left alone

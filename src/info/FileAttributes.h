@@ -5,6 +5,8 @@
 #include "info/FileNames.h"
 #include "platform/desktop/Services.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,16 +54,16 @@ enum AttrCheckMode : int {
 struct AttributeContext {
     // The selection: full names in list order, and the list they came from (1 the file
     // list, otherwise the search results or the batch list).
-    QStringList SelectedNames;
+    QList<QByteArray> SelectedNames;
     int ActiveList = 1;
-    QString
-        FileListPath; // the directory the file list shows, without a closing "/" (a root is "/")
+    // The directory the file list shows, without a closing "/" (a root is "/").
+    QByteArray FileListPath;
 
-    QString CurrentMediaFile;
+    QByteArray CurrentMediaFile;
     CurrentFileNames names;
     AttributeFlags flags;
     int AttrTargetMode = kTargetSelection;
-    QString AttrTargetPath;
+    QByteArray AttrTargetPath;
     int DialogReply = 0; // 0 none yet, 1 Yes/OK, 2 Yes to All, 3 No, 4 Cancel
 
     platform::Prompter* prompter = nullptr;
@@ -82,7 +84,7 @@ struct AttributeContext {
 // offered, -1 when the user chose Yes (the properties dialog was shown), 3 for No or Cancel.
 // A file error while reading goes to FileErrorMessage; Retry reads again, any other answer
 // ends the check with what was reached.
-int CheckFileAttributes(bool Ask, int ListIndex, int Mode, const QString& PathName,
+int CheckFileAttributes(bool Ask, int ListIndex, int Mode, const QByteArray& PathName,
                         AttributeContext& context);
 
 // Writes the flags back to the file or files the last check chose, after the player has let

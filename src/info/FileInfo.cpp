@@ -1,18 +1,24 @@
 #include "info/FileInfo.h"
 
+#include "common/DisplayName.h"
 #include "info/InfoPanel.h"
 
-#include <QFileInfo>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <sys/stat.h>
 
 namespace kv::info {
 
 namespace {
 
-bool IsProgramName(const QString& fileName) {
-    for (const char* ending : {"DLL", "DRV", "EXE"}) {
-        if (fileName.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) {
+bool IsProgramName(QByteArrayView fileName) {
+    if (fileName.size() < 3) {
+        return false;
+    }
+    const QByteArrayView ending = fileName.last(3);
+    for (const char* program : {"DLL", "DRV", "EXE"}) {
+        if (ending.compare(program, Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
@@ -21,19 +27,20 @@ bool IsProgramName(const QString& fileName) {
 
 CommonFacts FactsOf(const CurrentFileNames& names) {
     CommonFacts facts;
-    facts.fileName = names.CurrentFileName;
-    facts.dir = names.CurrentDir;
-    const QFileInfo file(names.CurrentFullPath);
-    if (file.exists()) {
-        facts.size = file.size();
-        facts.lastWrite = file.lastModified();
+    facts.fileName = common::DisplayPath(names.CurrentFileName);
+    facts.dir = common::DisplayPath(names.CurrentDir);
+    struct stat st {};
+    if (::stat(names.CurrentFullPath.constData(), &st) == 0) {
+        facts.size = static_cast<qint64>(st.st_size);
+        facts.lastWrite = QDateTime::fromMSecsSinceEpoch(
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     }
     return facts;
 }
 
 } // namespace
 
-InfoDispatch DispatchOf(CurrentPlayer player, const QString& fileName) {
+InfoDispatch DispatchOf(CurrentPlayer player, QByteArrayView fileName) {
     using P = CurrentPlayer;
     using K = InfoRoutineKind;
     switch (player) {
@@ -77,7 +84,7 @@ FileInfoFill FillFileInfo(CurrentPlayer player, AttributeContext& context, InfoL
                           const InfoRoutines& routines, const QLocale& locale) {
     FileInfoFill fill;
     lines.Redimension();
-    CheckFileAttributes(false, 0, kCheckMediaFile, QString(), context);
+    CheckFileAttributes(false, 0, kCheckMediaFile, QByteArray(), context);
     fill.flags = context.flags;
 
     CommonBlockLines(lines, FactsOf(context.names), locale);

@@ -36,7 +36,7 @@ struct InfoDispatch {
 
 // The dispatch table. An information-only file takes the version route when its name ends in
 // "DLL", "DRV" or "EXE" in any case.
-InfoDispatch DispatchOf(CurrentPlayer player, const QString& fileName);
+InfoDispatch DispatchOf(CurrentPlayer player, QByteArrayView fileName);
 
 // A routine writes lines 6 and up (it may overwrite 4 and 5), sets InfoLastLine, and sets the
 // panel heading and settings area through what it captured.

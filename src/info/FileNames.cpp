@@ -2,9 +2,9 @@
 
 namespace kv::info {
 
-CurrentFileNames FileNamesOf(const QString& fullPath) {
+CurrentFileNames FileNamesOf(const QByteArray& fullPath) {
     CurrentFileNames names;
-    const qsizetype slash = fullPath.lastIndexOf(u'/');
+    const qsizetype slash = fullPath.lastIndexOf('/');
     names.CurrentFileName = fullPath.sliced(slash + 1);
     names.CurrentDir = fullPath.first(slash + 1);
     names.CurrentFullPath = names.CurrentDir + names.CurrentFileName;

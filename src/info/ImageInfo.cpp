@@ -2,14 +2,15 @@
 
 #include "common/InfoText.h"
 #include "common/NumberFormat.h"
+#include "common/PathBytes.h"
 #include "common/SignedNumber.h"
 #include "info/InfoPanel.h"
 #include "platform/image/ImageMan.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <array>
+#include <sys/stat.h>
 
 namespace kv::info {
 
@@ -130,11 +131,24 @@ QString SummaryDepthText(int depth) {
     }
 }
 
-bool HoldsFile(const image::ImageMan& control, const QString& path) {
+bool HoldsFile(const image::ImageMan& control, const QByteArray& path) {
     if (!control.IsLoaded() || control.FileName().isEmpty()) {
         return false;
     }
-    return control.FileName() == path || QFileInfo(control.FileName()) == QFileInfo(path);
+    if (control.FileName() == path) {
+        return true;
+    }
+    // Two names of one file (a link, "..") still hold the same picture.
+    struct stat held {};
+    struct stat asked {};
+    return ::stat(control.FileName().constData(), &held) == 0 &&
+           ::stat(path.constData(), &asked) == 0 && held.st_dev == asked.st_dev &&
+           held.st_ino == asked.st_ino;
+}
+
+// The name a type is looked up by: only its extension counts, so the decoded text will do.
+QString NameForType(const QByteArray& path) {
+    return QString::fromUtf8(common::FileNameOf(path));
 }
 
 } // namespace
@@ -235,31 +249,32 @@ InfoOutcome ShowImageInfo(InfoLines& lines, const ImageInfoFacts& facts) {
     return InfoOutcome{QStringLiteral("Image Information"), SettingsAreaState::StillMediaSettings};
 }
 
-std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QString& path) {
+std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path) {
     image::LoadRequest request;
     request.viewWidth = kFactsViewPixels;
     request.viewHeight = kFactsViewPixels;
-    const image::ImageLoadResult loaded =
-        image::ImageFile::Load(QFile::encodeName(path).toStdString(), request);
+    const image::ImageLoadResult loaded = image::ImageFile::Load(path.toStdString(), request);
     if (!loaded.Ok()) {
         return std::nullopt;
     }
     const image::ImageFacts& facts = loaded.image.facts;
-    return ShowImageInfo(lines, ImageInfoFactsOf(facts, ImageTypeNumberOf(path, facts.kind)));
+    return ShowImageInfo(lines,
+                         ImageInfoFactsOf(facts, ImageTypeNumberOf(NameForType(path), facts.kind)));
 }
 
 InfoRoutine ImageInfoRoutine(InfoPanel& panel, std::function<const image::ImageMan*()> control,
                              std::function<std::optional<QSize>()> pictureBox) {
     return [&panel, control = std::move(control),
             pictureBox = std::move(pictureBox)](InfoLines& lines, const CurrentFileNames& names) {
-        const QString& path = names.CurrentFullPath;
+        const QByteArray& path = names.CurrentFullPath;
+        const QString typeName = NameForType(path);
         std::optional<InfoOutcome> outcome;
         const image::ImageMan* shown = control ? control() : nullptr;
         if (shown && HoldsFile(*shown, path)) {
             outcome = ShowImageInfo(
-                lines, ImageInfoFactsOf(*shown, ImageTypeNumberOf(path, shown->Kind())));
+                lines, ImageInfoFactsOf(*shown, ImageTypeNumberOf(typeName, shown->Kind())));
         } else if (const std::optional<QSize> box = pictureBox ? pictureBox() : std::nullopt) {
-            outcome = ShowImageInfo(lines, PictureBoxFacts(ImageTypeNumberOf(path), *box));
+            outcome = ShowImageInfo(lines, PictureBoxFacts(ImageTypeNumberOf(typeName), *box));
         } else {
             outcome = ShowImageInfoOfFile(lines, path);
         }

@@ -66,7 +66,7 @@ InfoOutcome ShowImageInfo(InfoLines& lines, const ImageInfoFacts& facts);
 // Reads the facts of `path` as the image control would report them, without decoding more of
 // the picture than needed (a JPEG is decoded at a fraction of its size), and writes its lines;
 // nullopt (and only the common lines 0 to 3) when the file cannot be read as a picture.
-std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QString& path);
+std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path);
 
 // The image route bound to `panel`, to register as the Image routine. `control` gives the image
 // control that shows the picture (the main window's when it is visible, else the image

@@ -69,10 +69,9 @@ InfoOutcome ShowRmiInfo(InfoLines& lines, const formats::MidiFile& file,
                           QStringLiteral("Resource Interchange File Format MIDI"));
 }
 
-std::optional<InfoOutcome> ShowMidiInfoOfFile(InfoLines& lines, const QString& path, bool riff,
+std::optional<InfoOutcome> ShowMidiInfoOfFile(InfoLines& lines, const QByteArray& path, bool riff,
                                               const MidiInfoContext& context) {
-    const formats::MidiReadResult read =
-        formats::ReadMidiFile(QFile::encodeName(path).toStdString());
+    const formats::MidiReadResult read = formats::ReadMidiFile(path.toStdString());
     if (!read.ok()) {
         lines.InfoLastLine = 3;
         return std::nullopt;

@@ -43,7 +43,7 @@ InfoOutcome ShowRmiInfo(InfoLines& lines, const formats::MidiFile& file,
 
 // Reads `path` as a MIDI sequence (bare or in RIFF) and writes the lines of ShowMidiInfo or,
 // for `riff`, ShowRmiInfo; nullopt (and only the common lines 0 to 3) when it cannot be read.
-std::optional<InfoOutcome> ShowMidiInfoOfFile(InfoLines& lines, const QString& path, bool riff,
+std::optional<InfoOutcome> ShowMidiInfoOfFile(InfoLines& lines, const QByteArray& path, bool riff,
                                               const MidiInfoContext& context);
 
 // The MIDI routes bound to `panel`, to register as the Midi and RiffMidi routines; `context`

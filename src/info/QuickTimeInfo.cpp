@@ -2,12 +2,12 @@
 
 #include "common/InfoText.h"
 #include "common/NumberFormat.h"
+#include "common/PathBytes.h"
 #include "common/SignedNumber.h"
 #include "info/FourCC.h"
 #include "info/QtCompressionNames.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <cmath>
 
@@ -39,11 +39,11 @@ QString InchText(int pixels, int dpi) {
     return pixels > 0 ? FormatPattern(static_cast<double>(pixels) / dpi, u"##0.00") : QString();
 }
 
-bool LooksLikeMpegName(const QString& path) {
-    static const QStringList kSuffixes = {QStringLiteral("mpg"), QStringLiteral("mpeg"),
-                                          QStringLiteral("mpe"), QStringLiteral("mpv"),
-                                          QStringLiteral("m1v"), QStringLiteral("m2v")};
-    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
+bool LooksLikeMpegName(const QByteArray& path) {
+    static const QStringList kSuffixes = {QStringLiteral("MPG"), QStringLiteral("MPEG"),
+                                          QStringLiteral("MPE"), QStringLiteral("MPV"),
+                                          QStringLiteral("M1V"), QStringLiteral("M2V")};
+    return kSuffixes.contains(common::ExtensionOf(path));
 }
 
 } // namespace
@@ -179,8 +179,8 @@ QtInfoShown ShowQtPictureInfo(InfoLines& lines, const formats::QtImageDescriptio
     return {QStringLiteral("Apple Picture Information"), &InfoPanel::StillMediaSettings};
 }
 
-std::optional<QtMovieFacts> ReadQtMovieFacts(const QString& path) {
-    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+std::optional<QtMovieFacts> ReadQtMovieFacts(const QByteArray& path) {
+    const auto source = formats::FileSource::Open(path.toStdString());
     if (!source) {
         return std::nullopt;
     }

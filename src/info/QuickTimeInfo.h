@@ -51,7 +51,7 @@ QtInfoShown ShowQtPictureInfo(InfoLines& lines, const formats::QtImageDescriptio
 // The movie's facts from the file: an MPEG file (by its name, or when it is no QuickTime
 // movie) through the MPEG reader, any other through the QuickTime reader. Nothing when
 // neither can read it.
-std::optional<QtMovieFacts> ReadQtMovieFacts(const QString& path);
+std::optional<QtMovieFacts> ReadQtMovieFacts(const QByteArray& path);
 
 // The whole movie route for CurrentFullPath. A file that no reader can describe shows the
 // common lines only.

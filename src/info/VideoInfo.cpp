@@ -193,9 +193,9 @@ VideoInfoResult ShowVideoInfo(InfoLines& lines, const formats::AviFile& file,
     return result;
 }
 
-std::optional<VideoInfoResult> ShowVideoInfoOfFile(InfoLines& lines, const QString& path,
+std::optional<VideoInfoResult> ShowVideoInfoOfFile(InfoLines& lines, const QByteArray& path,
                                                    const VideoInfoContext& context) {
-    const formats::AviReadResult read = formats::OpenAviFile(QFile::encodeName(path).toStdString());
+    const formats::AviReadResult read = formats::OpenAviFile(path.toStdString());
     if (!read.ok()) {
         lines.InfoLastLine = 3;
         return std::nullopt;

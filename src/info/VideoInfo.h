@@ -63,7 +63,7 @@ VideoInfoResult ShowVideoInfo(InfoLines& lines, const formats::AviFile& file,
 
 // Opens `path` with the AVI reader and writes its lines; nullopt (and only the common lines
 // 0 to 3) when the file cannot be read as AVI.
-std::optional<VideoInfoResult> ShowVideoInfoOfFile(InfoLines& lines, const QString& path,
+std::optional<VideoInfoResult> ShowVideoInfoOfFile(InfoLines& lines, const QByteArray& path,
                                                    const VideoInfoContext& context);
 
 // The video route bound to `panel`, to register as the Video routine: `context` is asked at

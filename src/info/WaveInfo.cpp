@@ -61,10 +61,9 @@ InfoOutcome ShowWaveInfo(InfoLines& lines, const formats::WaveFile& file,
             !context.paused};
 }
 
-std::optional<InfoOutcome> ShowWaveInfoOfFile(InfoLines& lines, const QString& path,
+std::optional<InfoOutcome> ShowWaveInfoOfFile(InfoLines& lines, const QByteArray& path,
                                               const WaveInfoContext& context) {
-    const formats::WaveReadResult read =
-        formats::ReadWaveFile(QFile::encodeName(path).toStdString());
+    const formats::WaveReadResult read = formats::ReadWaveFile(path.toStdString());
     if (!read.ok()) {
         lines.InfoLastLine = 3;
         return std::nullopt;

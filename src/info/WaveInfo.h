@@ -29,7 +29,7 @@ InfoOutcome ShowWaveInfo(InfoLines& lines, const formats::WaveFile& file,
 
 // Reads `path` as a wave file and writes its lines; nullopt (and only the common lines 0 to
 // 3) when it cannot be read.
-std::optional<InfoOutcome> ShowWaveInfoOfFile(InfoLines& lines, const QString& path,
+std::optional<InfoOutcome> ShowWaveInfoOfFile(InfoLines& lines, const QByteArray& path,
                                               const WaveInfoContext& context);
 
 // The wave route bound to `panel`, to register as the WaveAudio routine; `context` is asked

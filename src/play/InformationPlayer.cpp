@@ -1,5 +1,6 @@
 #include "play/InformationPlayer.h"
 
+#include "common/PathBytes.h"
 #include "shell/MediaTypes.h"
 
 namespace kv::play {
@@ -7,12 +8,6 @@ namespace kv::play {
 using info::CurrentPlayer;
 
 namespace {
-
-QString ExtensionOf(const QString& path) {
-    const QString name = path.mid(path.lastIndexOf('/') + 1);
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
-}
 
 CurrentPlayer ByView(int view, CurrentPlayer preview, CurrentPlayer window,
                      CurrentPlayer fullScreen) {
@@ -28,9 +23,9 @@ CurrentPlayer ByView(int view, CurrentPlayer preview, CurrentPlayer window,
 
 } // namespace
 
-CurrentPlayer PlayerForInformation(const QString& path, const settings::InitOptions& views,
+CurrentPlayer PlayerForInformation(const QByteArray& path, const settings::InitOptions& views,
                                    bool movieEngineAvailable) {
-    const QString extension = ExtensionOf(path);
+    const QString extension = common::ExtensionOf(path);
     switch (shell::MediaKindOf(extension)) {
     case shell::MediaKind::KindVideo:
         if (extension == "AVI") {
@@ -71,7 +66,7 @@ CurrentPlayer PlayerForInformation(const QString& path, const settings::InitOpti
     }
 }
 
-CurrentPlayer PreviewPlayerFor(const QString& path, bool movieEngineAvailable) {
+CurrentPlayer PreviewPlayerFor(const QByteArray& path, bool movieEngineAvailable) {
     settings::InitOptions previews;
     previews.videoView = 0;
     previews.animationView = 0;

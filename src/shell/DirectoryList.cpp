@@ -1,26 +1,29 @@
 #include "shell/DirectoryList.h"
 
-#include <QStringList>
+#include <QList>
 
 namespace kv::shell {
 
-std::vector<DirectoryEntry> DirectoryLines(const QString& volumeRoot, const QString& currentDir,
-                                           const std::vector<QString>& subdirectories) {
+std::vector<DirectoryEntry> DirectoryLines(const QByteArray& volumeRoot,
+                                           const QByteArray& currentDir,
+                                           const std::vector<QByteArray>& subdirectories) {
     std::vector<DirectoryEntry> lines;
-    QString root = volumeRoot.endsWith('/') ? volumeRoot : volumeRoot + '/';
-    QString current = currentDir.endsWith('/') ? currentDir : currentDir + '/';
+    QByteArray root = volumeRoot.endsWith('/') ? volumeRoot : volumeRoot + '/';
+    const QByteArray current = currentDir.endsWith('/') ? currentDir : currentDir + '/';
     if (!current.startsWith(root)) {
         root = "/";
     }
     lines.push_back({root, root, 0, true});
-    const QStringList parts = current.mid(root.size()).split('/', Qt::SkipEmptyParts);
-    QString path = root;
+    QByteArray path = root;
     int depth = 1;
-    for (const QString& part : parts) {
+    for (const QByteArray& part : current.mid(root.size()).split('/')) {
+        if (part.isEmpty()) {
+            continue;
+        }
         path += part + '/';
         lines.push_back({path, part, depth++, true});
     }
-    for (const QString& sub : subdirectories) {
+    for (const QByteArray& sub : subdirectories) {
         lines.push_back({current + sub + '/', sub, depth, false});
     }
     return lines;

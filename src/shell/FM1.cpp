@@ -1,21 +1,27 @@
 #include "shell/FM1.h"
 
 #include "app/Session.h"
+#include "common/DisplayName.h"
+#include "common/PathBytes.h"
 #include "common/PathText.h"
 #include "files/FileErrors.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
+#include "platform/fs/ErrorCodes.h"
 #include "platform/fs/Volumes.h"
 #include "shell/DirectoryList.h"
+#include "shell/NameOrder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace kv::shell {
 
@@ -24,8 +30,44 @@ namespace {
 constexpr int kClientWidth = 640;
 const QColor kInactiveFrame(192, 192, 192);
 
-QString WithSlash(QString dir) {
-    return dir.endsWith('/') ? dir : dir + '/';
+using common::DisplayPath;
+using common::WithSlash;
+
+// The path an entry of the search results or the batch list stands for: its stored bytes,
+// or its text when it was filled with text only.
+QByteArray EntryPath(const QListWidgetItem& item) {
+    const QVariant stored = item.data(Qt::UserRole);
+    return stored.isValid() ? stored.toByteArray() : QFile::encodeName(item.text());
+}
+
+// The length of a regular file, or the file error that keeps it from being one: the error
+// number comes from the one errno table, so a file in a folder that cannot be read is
+// "Permission denied".
+fs::Result<qint64> RegularFileLength(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        return {0, fs::FileErrorOf(errno, path.toStdString())};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return {0, fs::FileError{fs::kFileAccessError}};
+    }
+    return {static_cast<qint64>(st.st_size), {}};
+}
+
+// The row of `name` in the file list, or -1.
+int RowOfName(const std::vector<fs::FileEntry>& entries, const QByteArray& name) {
+    const std::string wanted = name.toStdString();
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        if (entries[row].name == wanted) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+qint64 FileLength(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
 }
 
 void Place(QWidget& control, QWidget* parent, const char* name, const QRect& where) {
@@ -43,8 +85,9 @@ void PaintFrame(QFrame& frame, const QColor& colour) {
 
 } // namespace
 
-QString MainCaption(const QString& appTitle, const QString& currentDir, const QString& filterText) {
-    return appTitle + " - " + common::ShortenPath(WithSlash(currentDir)) + filterText;
+QString MainCaption(const QString& appTitle, const QByteArray& currentDir,
+                    const QString& filterText) {
+    return appTitle + " - " + common::ShortenPath(DisplayPath(WithSlash(currentDir))) + filterText;
 }
 
 FM1::FM1(app::Session& session) : session_(session), client_(new QWidget(this)) {
@@ -188,7 +231,7 @@ void FM1::BuildControls() {
 
     connect(&Drive1, &QComboBox::activated, this, &FM1::ChangeDrive);
     connect(&Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        ChangeDirectory(item->data(Qt::UserRole).toString());
+        ChangeDirectoryOrWindowsDir(item->data(Qt::UserRole).toByteArray());
     });
     connect(&Combo1, &QComboBox::activated, this, &FM1::FilterChanged);
     connect(File1.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -225,6 +268,12 @@ void FM1::BuildMenus() {
     properties->setObjectName("mnuO(4)");
     properties->setEnabled(false);
     mnuO[4] = properties;
+    QMenu* viewFiles = mnuOptions->addMenu("&View Files");
+    viewFiles->setObjectName("mnuO(5)");
+    mnuOV1 = viewFiles->addAction("&Hidden");
+    mnuOV1->setObjectName("mnuOV(1)");
+    mnuOV1->setCheckable(true);
+    connect(mnuOV1, &QAction::triggered, this, &FM1::SetHiddenShown);
 }
 
 void FM1::SetAudioStreamItems(int streamCount) {
@@ -265,6 +314,10 @@ bool FM1::eventFilter(QObject* watched, QEvent* event) {
                 const int list = watched == File1.viewport()           ? kFileList
                                  : watched == lstFoundFiles.viewport() ? kFoundFiles
                                                                        : kBatchList;
+                const QListView& view = list == kFileList     ? File1
+                                        : list == kFoundFiles ? lstFoundFiles
+                                                              : LstBatch;
+                clickedRow_ = view.indexAt(mouse->position().toPoint()).row();
                 UpdateSelection(list);
                 return true;
             }
@@ -289,7 +342,7 @@ void FM1::ApplyLayoutHeight() {
     setFixedSize(kClientWidth, LayoutClientHeight() + menuBar()->sizeHint().height());
 }
 
-void FM1::Form_Load() {
+int FM1::Form_Load() {
     auto& settings = session_.settings;
     settings.LoadMainSettings(session_.app.WindowsDir);
     session_.mediaTypes.BuildMediaTypeTable();
@@ -299,18 +352,24 @@ void FM1::Form_Load() {
     Combo1.setCurrentIndex(0);
     File2Pattern.clear();
 
-    // A start directory that is gone is silently replaced by the Windows directory.
-    QString start = settings.lp;
-    if (!QFileInfo(start).isDir()) {
-        start = session_.app.WindowsDir;
+    // A start directory that is gone or cannot be read is silently replaced by the Windows
+    // directory.
+    const QByteArray start = WithSlash(common::CleanPath(QFile::encodeName(settings.lp)));
+    session_.currentDir = start;
+    if (!fs::ListSubdirectories(start.toStdString(), false).ok()) {
+        session_.currentDir = WithSlash(common::CleanPath(WindowsDirPath()));
+        const auto windows = fs::ListSubdirectories(session_.currentDir.toStdString(), false);
+        if (!windows.ok()) {
+            return windows.error.code;
+        }
     }
-    session_.currentDir = WithSlash(QDir::cleanPath(start));
     FillDriveList();
     FillDirectoryList();
 
     UpdateMainCaption();
     ApplyLayoutHeight();
     move(settings.init.windowLeft, settings.init.windowTop);
+    return 0;
 }
 
 void FM1::ApplyLoadedSettings() {
@@ -341,14 +400,15 @@ void FM1::FillDriveList() {
     const auto volumes = fs::ListVolumes();
     const fs::Volume current = fs::VolumeOf(session_.currentDir.toStdString(), volumes);
     for (const auto& volume : volumes) {
-        const QString drive = QString::fromStdString(volume.drive);
-        const QString label = QString::fromStdString(volume.label);
+        const QByteArray path = QByteArray::fromStdString(volume.drive);
+        const QString drive = DisplayPath(path);
+        const QString label = DisplayPath(volume.label);
         // A small removable disk shows as a floppy, any other drive as a disk.
         const bool floppy = volume.removable && volume.totalBytes < 3'000'000;
         const QIcon icon = style()->standardIcon(floppy             ? QStyle::SP_DriveFDIcon
                                                  : volume.removable ? QStyle::SP_DriveCDIcon
                                                                     : QStyle::SP_DriveHDIcon);
-        Drive1.addItem(icon, label.isEmpty() ? drive : drive + "  [" + label + "]", drive);
+        Drive1.addItem(icon, label.isEmpty() ? drive : drive + "  [" + label + "]", path);
         if (volume.drive == current.drive) {
             Drive1.setCurrentIndex(Drive1.count() - 1);
         }
@@ -358,21 +418,24 @@ void FM1::FillDriveList() {
 void FM1::FillDirectoryList() {
     const std::string dir = session_.currentDir.toStdString();
     const fs::Volume volume = fs::VolumeOf(dir);
-    std::vector<QString> subdirectories;
-    const auto listed = fs::ListSubdirectories(dir, false);
+    auto listed = fs::ListSubdirectories(dir, hiddenShown_);
+    SortByNameOrder(listed.value);
+    std::vector<QByteArray> subdirectories;
+    subdirectories.reserve(listed.value.size());
     for (const auto& name : listed.value) {
-        subdirectories.push_back(QString::fromStdString(name));
+        subdirectories.push_back(QByteArray::fromStdString(name));
     }
     const auto lines =
-        DirectoryLines(QString::fromStdString(volume.drive.empty() ? "/" : volume.drive),
+        DirectoryLines(QByteArray::fromStdString(volume.drive.empty() ? "/" : volume.drive),
                        session_.currentDir, subdirectories);
     updating_ = true;
     Dir1.clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     for (const auto& line : lines) {
-        auto* item = new QListWidgetItem(line.open ? open : closed,
-                                         QString(line.depth * 2, ' ') + line.name, &Dir1);
+        auto* item =
+            new QListWidgetItem(line.open ? open : closed,
+                                QString(line.depth * 2, ' ') + DisplayPath(line.name), &Dir1);
         item->setData(Qt::UserRole, line.path);
     }
     Dir1.setCurrentRow(CurrentDirectoryLine(lines));
@@ -392,11 +455,7 @@ void FM1::MessageSounds::PlaySound(int kind) const {
 void FM1::SyncAttributeContext() {
     attributes.SelectedNames = session_.selection.SelectedNames;
     attributes.ActiveList = session_.selection.ActiveList;
-    QString listPath = session_.currentDir;
-    if (listPath.size() > 1 && listPath.endsWith('/')) {
-        listPath.chop(1);
-    }
-    attributes.FileListPath = listPath;
+    attributes.FileListPath = common::WithoutSlash(session_.currentDir);
     attributes.CurrentMediaFile = CurrentMediaFile;
     attributes.prompter = session_.services.prompter.get();
     attributes.sounds = &messageSounds_;
@@ -456,16 +515,27 @@ void FM1::ChangeDrive(int index) {
     if (closeMedia) {
         closeMedia();
     }
-    const QString drive = Drive1.itemData(index).toString();
+    const QByteArray drive = Drive1.itemData(index).toByteArray();
     if (!ChangeDirectory(drive)) {
-        ChangeDirectory(session_.app.WindowsDir);
+        ChangeDirectory(WindowsDirPath());
         FillDriveList();
     }
     QApplication::restoreOverrideCursor();
 }
 
-bool FM1::ChangeDirectory(const QString& directory) {
-    const QString target = WithSlash(QDir::cleanPath(directory));
+void FM1::ChangeDirectoryOrWindowsDir(const QByteArray& directory) {
+    if (!ChangeDirectory(directory)) {
+        ChangeDirectory(WindowsDirPath());
+        FillDriveList();
+    }
+}
+
+QByteArray FM1::WindowsDirPath() const {
+    return QFile::encodeName(session_.app.WindowsDir);
+}
+
+bool FM1::ChangeDirectory(const QByteArray& directory) {
+    const QByteArray target = WithSlash(common::CleanPath(directory));
     for (;;) {
         const auto listed = fs::ListSubdirectories(target.toStdString(), false);
         if (listed.ok()) {
@@ -489,8 +559,9 @@ bool FM1::ChangeDirectory(const QString& directory) {
 void FM1::RefreshFileList() {
     updating_ = true;
     ClearListSelection(kFileList);
-    auto listed =
-        fs::ListFiles(session_.currentDir.toStdString(), File1Pattern.toStdString(), false, false);
+    auto listed = fs::ListFiles(session_.currentDir.toStdString(), File1Pattern.toStdString(),
+                                hiddenShown_, false);
+    SortByNameOrder(listed.value);
     fileModel_.SetEntries(std::move(listed.value));
     updating_ = false;
     if (listed.error) {
@@ -532,7 +603,7 @@ void FM1::ShowDirectoryTotals() {
     FileSelected.setText(DirectoryTotals(fileModel_.rowCount(), fileModel_.TotalBytes()));
     const fs::Volume volume = fs::VolumeOf(session_.currentDir.toStdString());
     const auto space = fs::SpaceOf(session_.currentDir.toStdString());
-    const QString drive = QString::fromStdString(volume.drive.empty() ? "/" : volume.drive);
+    const QString drive = DisplayPath(volume.drive.empty() ? std::string("/") : volume.drive);
     DriveSize.setText(DriveSpaceLine(drive, space.value.freeBytes, space.value.totalBytes));
     Label1.clear();
 }
@@ -576,13 +647,7 @@ void FM1::UpdateSelection(int list) {
     if (selection.ClickButton == 2) {
         selection.ClickButton = 1;
         if (button2Action) {
-            int row = -1;
-            if (list == kFileList) {
-                row = File1.currentIndex().row();
-            } else {
-                row = (list == kFoundFiles ? lstFoundFiles : LstBatch).currentRow();
-            }
-            button2Action(list, row);
+            button2Action(list, clickedRow_);
         }
         return;
     }
@@ -599,7 +664,7 @@ void FM1::UpdateSelection(int list) {
         for (int row : indices) {
             const auto& entry = fileModel_.Entry(row);
             selection.SelectedNames.push_back(session_.currentDir +
-                                              QString::fromStdString(entry.name));
+                                              QByteArray::fromStdString(entry.name));
             selection.SelectedBytes += static_cast<qint64>(entry.size);
         }
         selection.SelectedIndices = std::move(indices);
@@ -607,10 +672,10 @@ void FM1::UpdateSelection(int list) {
         QListWidget& widget = list == kFoundFiles ? lstFoundFiles : LstBatch;
         for (int row = 0; row < widget.count(); ++row) {
             if (widget.item(row)->isSelected()) {
-                const QString name = widget.item(row)->text();
+                const QByteArray name = EntryPath(*widget.item(row));
                 selection.SelectedNames.push_back(name);
                 selection.SelectedIndices.push_back(row);
-                selection.SelectedBytes += QFileInfo(name).size();
+                selection.SelectedBytes += FileLength(name);
             }
         }
     }
@@ -621,10 +686,10 @@ void FM1::UpdateSelection(int list) {
         selection.CurrentFile.clear();
         return;
     }
-    const QString name = selection.SelectedNames.front();
+    const QByteArray name = selection.SelectedNames.front();
     selection.CurrentFile = name;
     Label1.setText(IndexText(selection.SelectedIndices.front()));
-    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(name));
+    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(DisplayPath(name)));
     if (!(batchRunActive && batchRunActive()) && name != selection.LastShownFile) {
         selection.LastShownFile = name;
         mnuO[4]->setEnabled(true);
@@ -633,20 +698,20 @@ void FM1::UpdateSelection(int list) {
     CmdLaunch.setEnabled(true);
 }
 
-void FM1::SelectSingleFile(bool fromCommandLine, const QString& name) {
+void FM1::SelectSingleFile(bool fromCommandLine, const QByteArray& name) {
     Selection& selection = session_.selection;
-    const QString file = fromCommandLine ? session_.options.commandLineFile : name;
+    const QByteArray file = fromCommandLine ? session_.options.commandLineFile : name;
     for (;;) {
         selection.Clear();
-        const QFileInfo info(file);
-        if (!info.isFile()) {
-            const int code = info.exists() ? 75 : (info.dir().exists() ? 53 : 76);
+        const fs::Result<qint64> length = RegularFileLength(file);
+        if (!length.ok()) {
+            const int code = length.error.code;
             const int answer = FileErrorMessage(code);
             if (answer == 0) {
                 continue;
             }
             if (code == 61 || code == 71 || code == 76) {
-                ChangeDirectory(session_.app.WindowsDir);
+                ChangeDirectory(WindowsDirPath());
             } else {
                 if (closeMedia) {
                     closeMedia();
@@ -659,13 +724,13 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QString& name) {
         selection.SelectedCount = 1;
         selection.SelectedNames = {file};
         selection.SelectedIndices = {0};
-        selection.SelectedBytes = info.size();
+        selection.SelectedBytes = length.value;
         selection.CurrentFile = file;
         break;
     }
     DriveSize.setText(SelectionSummary(1, selection.SelectedBytes));
     Label1.setText(IndexText(0));
-    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(file));
+    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(DisplayPath(file)));
     show();
     QApplication::processEvents();
     if (!(batchRunActive && batchRunActive()) && file != selection.LastShownFile) {
@@ -677,6 +742,31 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QString& name) {
     }
     CmdLaunch.setEnabled(true);
     mnuO[4]->setEnabled(true);
+}
+
+void FM1::SelectCommandLineFile(const QByteArray& file) {
+    const QByteArray path = common::CleanPath(file);
+    if (RegularFileLength(path).ok() && ChangeDirectory(common::DirectoryOf(path))) {
+        const int row = RowOfName(fileModel_.Entries(), common::FileNameOf(path));
+        if (row >= 0) {
+            const QModelIndex index = fileModel_.index(row);
+            session_.selection.ClickButton = 1;
+            File1.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            File1.scrollTo(index);
+            return;
+        }
+    }
+    // Not in the list (another filter, a hidden file) or not readable: the file alone.
+    SelectSingleFile(false, path);
+}
+
+void FM1::SetHiddenShown(bool shown) {
+    hiddenShown_ = shown;
+    mnuOV1->setChecked(shown);
+    FillDirectoryList();
+    RefreshFileList();
+    UpdateMainCaption();
+    ShowDirectoryTotals();
 }
 
 void FM1::PlaySound(int kind) {

@@ -43,20 +43,33 @@ public:
     ~FM1() override;
 
     // The load handler: first settings read, media filter list, start directory, caption.
-    void Form_Load();
+    // Returns 0, or the file error number that kept it from loading (neither the start
+    // directory nor the Windows directory could be opened).
+    int Form_Load();
     // The parts of the second settings read that fill this window's controls.
     void ApplyLoadedSettings();
 
     // Browser.
     void ChangeDrive(int index);
-    bool ChangeDirectory(const QString& directory);
+    // Opens `directory` in Dir1 and File1; on a folder error the user may retry, or give up
+    // (false), which leaves the browser where it was.
+    bool ChangeDirectory(const QByteArray& directory);
+    // ChangeDirectory, and when the user gives up the browser goes back to WindowsDir.
+    void ChangeDirectoryOrWindowsDir(const QByteArray& directory);
     void FilterChanged(int position);
     void RefreshFileList();
     void UpdateSelection(int list);
     void ClearListSelection(int list);
     void UpdateMainCaption();
     void ShowDirectoryTotals();
-    void SelectSingleFile(bool fromCommandLine, const QString& name);
+    void SelectSingleFile(bool fromCommandLine, const QByteArray& name);
+    // A file given on a command line (this run's, or one forwarded by a second start): its
+    // folder opens in Dir1 and File1 with the file's row current and in view, then the file
+    // becomes the selection as a click makes it.
+    void SelectCommandLineFile(const QByteArray& file);
+    // The View Files "Hidden" switch: hidden files in File1 and dot folders in Dir1.
+    void SetHiddenShown(bool shown);
+    bool HiddenShown() const { return hiddenShown_; }
     void PaintActiveListFrames();
     // Sounds of the message kinds (16, 32, 48, 64) and the program's own effect sounds.
     void PlaySound(int kind);
@@ -120,12 +133,12 @@ public:
 
     // What the player holds; until the player arrives, what the preview would open.
     info::CurrentPlayer CurrentPlayer = info::CurrentPlayer::NoPlayer;
-    QString CurrentMediaFile;
+    QByteArray CurrentMediaFile;
     info::InfoLines InfoLines;
     info::InfoRoutines infoRoutines;
     info::AttributeContext attributes;
     // Decides the player a file gets for its information; the player replaces it later.
-    std::function<info::CurrentPlayer(const QString& file)> playerForFile;
+    std::function<info::CurrentPlayer(const QByteArray& file)> playerForFile;
     std::map<int, QAction*> mnuO;
     // The audio stream menu: item 1 always, items 2 to n for a video with n audio streams.
     QMenu* mnuSetAudio = nullptr;
@@ -134,6 +147,7 @@ public:
     void SelectAudioStream(int index);
     int AudioStreamCount = 1;
     QAction* mnuExpand = nullptr;
+    QAction* mnuOV1 = nullptr; // View Files, Hidden
     QMenu* mnuOptions = nullptr;
     std::array<QTimer, 5> timers;
     QTimer& Timer1 = timers[0];
@@ -160,6 +174,7 @@ private:
     void FillDriveList();
     void FillDirectoryList();
     void SyncAttributeContext();
+    QByteArray WindowsDirPath() const;
 
     // Plays the sound of a message kind when sounds are on.
     class MessageSounds final : public files::SoundPlayer {
@@ -176,6 +191,8 @@ private:
     MessageSounds messageSounds_{*this};
     FileListModel fileModel_;
     bool expandedLayout_ = false;
+    bool hiddenShown_ = false;
+    int clickedRow_ = -1; // the row under the mouse at the last button-2 press
     bool unloaded_ = false;
     bool updating_ = false;
     int ticks_ = 0;
@@ -185,6 +202,7 @@ private:
 };
 
 // "Kestrelvista 95 - " + the shortened directory text + the filter text.
-QString MainCaption(const QString& appTitle, const QString& currentDir, const QString& filterText);
+QString MainCaption(const QString& appTitle, const QByteArray& currentDir,
+                    const QString& filterText);
 
 } // namespace kv::shell

@@ -1,5 +1,7 @@
 #include "shell/FileListModel.h"
 
+#include "common/DisplayName.h"
+
 namespace kv::shell {
 
 void FileListModel::SetEntries(std::vector<fs::FileEntry> entries) {
@@ -21,7 +23,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return QString::fromStdString(Entry(index.row()).name);
+        return common::DisplayPath(Entry(index.row()).name);
     }
     return {};
 }

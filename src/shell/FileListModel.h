@@ -7,8 +7,9 @@
 
 namespace kv::shell {
 
-// The entries of the file list: names as stored on disk, with their sizes, for a list view
-// that shows a hundred thousand of them without one widget item each.
+// The entries of the file list: names as stored on disk (bytes, shown escaped where they are
+// not text), with their sizes, for a list view that shows a hundred thousand of them without
+// one widget item each.
 class FileListModel final : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 namespace kv::shell {
@@ -9,16 +10,16 @@ namespace kv::shell {
 // Which list holds the program's current selection.
 enum ActiveListKind { kNoList = 0, kFileList = 1, kFoundFiles = 2, kBatchList = 3 };
 
-// The main window's selection, on which every command acts. Names are full paths with the
-// case they have on disk.
+// The main window's selection, on which every command acts. Names are full paths as stored
+// on disk: bytes with their case, decoded only to be shown.
 struct Selection {
     int ActiveList = kNoList;
-    QStringList SelectedNames;
+    QList<QByteArray> SelectedNames;
     std::vector<int> SelectedIndices;
     int SelectedCount = 0;
     qint64 SelectedBytes = 0;
-    QString CurrentFile;
-    QString LastShownFile;
+    QByteArray CurrentFile;
+    QByteArray LastShownFile;
     int ClickButton = 1;
 
     void Clear() {

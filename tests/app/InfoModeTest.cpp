@@ -11,8 +11,8 @@ using namespace kv;
 
 namespace {
 
-QString Q(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
+QByteArray Q(const std::filesystem::path& p) {
+    return QByteArray::fromStdString(p.string());
 }
 
 // Runs the information mode and gives back its exit status, output and error text.
@@ -34,7 +34,7 @@ std::string Drain(std::FILE* file) {
     return text;
 }
 
-InfoRun RunInfo(const QStringList& files) {
+InfoRun RunInfo(const QList<QByteArray>& files) {
     std::FILE* out = std::tmpfile();
     std::FILE* errors = std::tmpfile();
     InfoRun run;
@@ -55,7 +55,7 @@ TEST(InfoMode, PrintsThePanelLinesOfEachFileWithAnEmptyLineAfter) {
     const auto text = dir.Write("notes.txt", "hello");
     QImage picture(600, 300, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    ASSERT_TRUE(picture.save(Q(dir.path() / "wide.bmp"), "BMP"));
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "wide.bmp").string()), "BMP"));
     const InfoRun run = RunInfo({Q(wav), Q(dir.path() / "wide.bmp"), Q(text)});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.out.find("File Name: \t\ttone.wav\n"), std::string::npos) << run.out;
@@ -88,4 +88,29 @@ TEST(InfoMode, AFileThatCannotBeOpenedEndsWithStatusOne) {
     run = RunInfo({Q(dir.path() / "missing.wav")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("File not found."), std::string::npos);
+}
+
+TEST(InfoMode, NamesThatAreNotTextAreDescribedAndShownEscaped) {
+    test::TestDir dir;
+    test::WavLayout wave;
+    wave.format = test::WaveFormatOf(1, 1, 11025, 8);
+    wave.dataBytes = 11025;
+    const auto latin1 = dir.Write("caf\xE9.wav", test::BuildWav(wave));
+    const auto split = dir.Write("two\nlines\t\x1B[2J.wav", test::BuildWav(wave));
+    const InfoRun run = RunInfo({Q(latin1), Q(split)});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.out.find("File Name: \t\tcaf\\351.wav\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("11.025 kHz, 8 Bit Mono"), std::string::npos) << run.out;
+    // Each file keeps its lines: a newline, TAB or ESC in a name cannot add lines or reach
+    // the terminal raw.
+    EXPECT_NE(run.out.find("File Name: \t\ttwo\\nlines\\t\\033[2J.wav\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(run.out.find("\nlines"), std::string::npos);
+
+    const InfoRun missing = RunInfo({Q(dir.path() / "gone\xFF.wav")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find("gone\\377.wav: File not found."), std::string::npos)
+        << missing.errors;
 }

@@ -5,10 +5,13 @@
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "shell/FM1.h"
+#include "support/NoFileAccessOverride.h"
 #include "support/TestDir.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kv;
 
@@ -77,14 +80,63 @@ TEST(Startup, ShowsTheMainWindowAndSavesTheSettingsOnClose) {
     EXPECT_EQ(ini.find('\n', init) - init - 5, 42u);
 }
 
-TEST(Startup, AMissingStartDirectoryFallsBackToTheWindowsDirectory) {
+TEST(Startup, AStartDirectoryThatCannotBeOpenedFallsBackToTheWindowsDirectory) {
+    struct Case {
+        const char* what;
+        std::string lp;  // relative to the home, or absolute
+        bool unreadable; // the folder exists with no permissions
+    };
+    const Case cases[] = {
+        {"on a drive that is gone", "/no/such/drive/pictures", false},
+        {"a file, not a folder", "notes.txt", false},
+        {"a folder that cannot be read", "locked", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestDir home;
+        home.Write("notes.txt", "text");
+        const auto locked = home.MakeDir("locked");
+        const std::string lp = c.lp.starts_with('/') ? c.lp : (home.path() / c.lp).string();
+        home.Write("VI95.INI", "[MAIN]\nlp=" + lp + "\n");
+        ASSERT_EQ(::chmod(locked.c_str(), c.unreadable ? 0 : 0755), 0);
+        TestSession t(home);
+        app::Program program(*t.session);
+        {
+            test::NoFileAccessOverride asAnyUser;
+            ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+        }
+        EXPECT_EQ(t.session->currentDir, Q(home.path() / "windows").toUtf8() + "/");
+        // Silently: no "Permission denied" at start, and the browser lists the folder.
+        EXPECT_TRUE(t.handles.prompter->shown.empty())
+            << t.handles.prompter->shown[0].text.toStdString();
+        const auto* dir1 = program.MainWindow()->findChild<QListWidget*>("Dir1");
+        ASSERT_NE(dir1, nullptr);
+        EXPECT_TRUE(dir1->currentItem()->data(Qt::UserRole).toString().endsWith("/windows/"));
+        program.MainWindow()->close();
+        ::chmod(locked.c_str(), 0755);
+    }
+}
+
+TEST(Startup, NoFolderToStartInIsALoadProblem) {
     test::TestDir home;
-    home.Write("VI95.INI", "[MAIN]\nlp=/no/such/drive/pictures\n");
+    const auto locked = home.MakeDir("locked");
+    home.Write("VI95.INI", "[MAIN]\nlp=" + locked.string() + "\n");
     TestSession t(home);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(::chmod((home.path() / "windows").c_str(), 0), 0);
     app::Program program(*t.session);
-    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
-    EXPECT_EQ(t.session->currentDir, t.session->app.WindowsDir + "/");
-    program.MainWindow()->close();
+    {
+        test::NoFileAccessOverride asAnyUser;
+        EXPECT_EQ(program.StartProgram(), app::Program::Outcome::LoadProblem);
+    }
+    EXPECT_EQ(program.MainWindow(), nullptr);
+    ASSERT_EQ(t.handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(t.handles.prompter->shown[0].text,
+              "I have a problem loading: Error 70\nCheck Help File for Solution.");
+    EXPECT_EQ(t.handles.prompter->shown[0].title, "Kestrelvista 95");
+    EXPECT_EQ(t.handles.prompter->shown[0].style, platform::kCritical);
+    ::chmod(locked.c_str(), 0755);
+    ::chmod((home.path() / "windows").c_str(), 0755);
 }
 
 TEST(Startup, LargeFontsAreRefusedBeforeAnyWindowOrSetting) {

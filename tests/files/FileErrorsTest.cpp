@@ -140,14 +140,14 @@ TEST(DiskWriteRefused, OnlyARemovableDiskThatCannotTakeDataIsRefused) {
 TEST(CheckDiskWritable, FullRemovableDiskGivesTheCallersMessageAndTheWarningSound) {
     ScriptedPrompter prompter;
     ScriptedSoundPlayer sounds;
-    QString probed;
-    const DiskStateProbe full = [&](const QString& path) {
+    QByteArray probed;
+    const DiskStateProbe full = [&](const QByteArray& path) {
         probed = path;
         return DiskState{true, kv::fs::FileError{61}};
     };
-    EXPECT_TRUE(CheckDiskWritable(QStringLiteral("/media/kv/STICK/a.bmp"), kMessage, prompter,
-                                  sounds, full));
-    EXPECT_EQ(probed, QStringLiteral("/media/kv/STICK/a.bmp"));
+    EXPECT_TRUE(
+        CheckDiskWritable(QByteArray("/media/kv/STICK/a.bmp"), kMessage, prompter, sounds, full));
+    EXPECT_EQ(probed, QByteArray("/media/kv/STICK/a.bmp"));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, kMessage);
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Disk Write Error"));
@@ -159,8 +159,8 @@ TEST(CheckDiskWritable, WritableOrFixedDisksPassSilently) {
     for (const DiskState state : {DiskState{true, {}}, DiskState{false, kv::fs::FileError{61}}}) {
         ScriptedPrompter prompter;
         ScriptedSoundPlayer sounds;
-        EXPECT_FALSE(CheckDiskWritable(QStringLiteral("/x/a"), kMessage, prompter, sounds,
-                                       [&](const QString&) { return state; }));
+        EXPECT_FALSE(CheckDiskWritable(QByteArray("/x/a"), kMessage, prompter, sounds,
+                                       [&](const QByteArray&) { return state; }));
         EXPECT_TRUE(prompter.shown.empty());
         EXPECT_TRUE(sounds.asked.empty());
     }
@@ -176,7 +176,7 @@ TEST(CheckDiskWritable, ReadOnlyMountOfARemovableVolumeIsRefused) {
     stick.drive = root;
     stick.removable = true;
     stick.readOnly = true;
-    const QString path = QString::fromStdString(file.string());
+    const QByteArray path = QByteArray::fromStdString(file.string());
 
     const DiskState readOnly = DiskStateOf(path, {stick});
     EXPECT_TRUE(readOnly.removable);
@@ -184,7 +184,7 @@ TEST(CheckDiskWritable, ReadOnlyMountOfARemovableVolumeIsRefused) {
     ScriptedPrompter prompter;
     ScriptedSoundPlayer sounds;
     EXPECT_TRUE(CheckDiskWritable(path, kMessage, prompter, sounds,
-                                  [&](const QString& p) { return DiskStateOf(p, {stick}); }));
+                                  [&](const QByteArray& p) { return DiskStateOf(p, {stick}); }));
     EXPECT_EQ(prompter.shown.size(), 1u);
 
     stick.readOnly = false;
@@ -200,7 +200,7 @@ TEST(CheckDiskWritable, TheLiveSystemLetsATemporaryDirectoryBeWritten) {
     ScriptedPrompter prompter;
     ScriptedSoundPlayer sounds;
     EXPECT_FALSE(
-        CheckDiskWritable(QString::fromStdString(file.string()), kMessage, prompter, sounds));
+        CheckDiskWritable(QByteArray::fromStdString(file.string()), kMessage, prompter, sounds));
     EXPECT_TRUE(prompter.shown.empty());
 }
 

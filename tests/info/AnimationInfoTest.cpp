@@ -16,8 +16,8 @@ namespace {
 
 using namespace kv::info;
 
-QString Q(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+QByteArray Q(const std::filesystem::path& path) {
+    return QByteArray::fromStdString(path.string());
 }
 
 AnimationFacts Facts(int frames, double designMs, double currentMs) {
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> Animation(bool flc, int frames, std::uint32_t speed) {
 TEST(AnimationInfo, SeventyMillisecondsTimesOneHundredFrames) {
     InfoLines lines;
     const AnimationInfoShown shown =
-        ShowAnimationInfo(lines, QStringLiteral("/anims/walk.fli"), Facts(100, 70, 70));
+        ShowAnimationInfo(lines, "/anims/walk.fli", Facts(100, 70, 70));
     const QStringList expected = {
         QStringLiteral("Format: \t\t\tAutodesk FLI"),
         QStringLiteral("Frames (f): \t\t100"),
@@ -66,7 +66,7 @@ TEST(AnimationInfo, OnlyAnFlcNameIsAFlic) {
     };
     for (const auto& [name, format] : cases) {
         InfoLines lines;
-        ShowAnimationInfo(lines, QString::fromLatin1(name), Facts(1, 70, 70));
+        ShowAnimationInfo(lines, QByteArrayView(name), Facts(1, 70, 70));
         EXPECT_EQ(lines.Line(6), QStringLiteral("Format: \t\t\t") + QString::fromLatin1(format))
             << name;
     }
@@ -77,8 +77,7 @@ TEST(AnimationInfo, ZeroSpeedsAreGuarded) {
                              std::numeric_limits<double>::infinity()};
     for (const double speed : speeds) {
         InfoLines lines;
-        const AnimationInfoShown shown =
-            ShowAnimationInfo(lines, QStringLiteral("x.flc"), Facts(50, speed, speed));
+        const AnimationInfoShown shown = ShowAnimationInfo(lines, "x.flc", Facts(50, speed, speed));
         EXPECT_EQ(lines.Line(8), QStringLiteral("Duration (s): \t\t0.000 seconds (0.000 minutes)"));
         EXPECT_EQ(lines.Line(9), QStringLiteral("Design Speed: \t\t.00 fps  (.00 Jiffies)"));
         EXPECT_EQ(shown.speedSlider, 0);
@@ -88,8 +87,7 @@ TEST(AnimationInfo, ZeroSpeedsAreGuarded) {
 
     // A vanishing speed gives the largest slider number rather than an overflow.
     InfoLines lines;
-    const AnimationInfoShown tiny =
-        ShowAnimationInfo(lines, QStringLiteral("x.flc"), Facts(50, 70, 1e-300));
+    const AnimationInfoShown tiny = ShowAnimationInfo(lines, "x.flc", Facts(50, 70, 1e-300));
     EXPECT_EQ(tiny.speedSlider, 1000000000);
 }
 
@@ -98,7 +96,7 @@ TEST(AnimationInfo, CurrentSpeedAndLoopsLoadTheSettings) {
     facts.loopCount = 3;
     facts.paused = true;
     InfoLines lines;
-    const AnimationInfoShown shown = ShowAnimationInfo(lines, QStringLiteral("a.fli"), facts);
+    const AnimationInfoShown shown = ShowAnimationInfo(lines, "a.fli", facts);
     EXPECT_EQ(shown.animSpeed, 50.0);
     EXPECT_EQ(shown.speedSlider, 200);
     EXPECT_EQ(shown.speedCaption, QStringLiteral("20.00"));
@@ -118,7 +116,7 @@ TEST(AnimationInfo, CurrentSpeedAndLoopsLoadTheSettings) {
     EXPECT_FALSE(panel.SldLoops->isEnabled());
 
     facts.paused = false;
-    ApplyAnimationInfo(panel, ShowAnimationInfo(lines, QStringLiteral("a.fli"), facts));
+    ApplyAnimationInfo(panel, ShowAnimationInfo(lines, "a.fli", facts));
     EXPECT_TRUE(panel.SldSpeed->isEnabled());
     EXPECT_TRUE(panel.SldLoops->isEnabled());
 }
@@ -144,7 +142,7 @@ TEST(AnimationInfo, FliAndFlcFilesThroughTheAnimationControl) {
     };
     kv::test::TestDir dir;
     for (const auto& c : cases) {
-        const QString path = Q(dir.Write(c.name, Animation(c.flc, c.frames, c.speed)));
+        const QByteArray path = Q(dir.Write(c.name, Animation(c.flc, c.frames, c.speed)));
         kv::formats::FlicPlayer control;
         ASSERT_TRUE(control.SetFileName(path.toStdString())) << control.LastError();
         control.SetLoopCount(2);
@@ -179,7 +177,7 @@ TEST(AnimationInfo, FliAndFlcFilesThroughTheAnimationControl) {
 
 TEST(AnimationInfo, FileThatIsNoAnimationShowsTheCommonLines) {
     kv::test::TestDir dir;
-    const QString path = Q(dir.Write("broken.fli", std::string_view("not an animation at all")));
+    const QByteArray path = Q(dir.Write("broken.fli", std::string_view("not an animation at all")));
     InfoPanel panel;
     panel.Label8->setText(QStringLiteral("File Information"));
     InfoLines lines;

@@ -18,8 +18,8 @@ using namespace kv::info;
 namespace exe = kv::fixtures::exe;
 using kv::formats::VersionBlock;
 
-QString Q(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+QByteArray Q(const std::filesystem::path& path) {
+    return QByteArray::fromStdString(path.string());
 }
 
 // Eight pixels a character: a value is wrapped once it is longer than 34 characters.
@@ -296,7 +296,7 @@ TEST(ExeInfo, ProgramsOfEveryKindShowTheirResource) {
     };
     kv::test::TestDir dir;
     for (const auto& c : cases) {
-        const QString path = Q(dir.Write(c.name, c.file));
+        const QByteArray path = Q(dir.Write(c.name, c.file));
         const auto block = ReadVersionBlock(path);
         ASSERT_TRUE(block.has_value()) << c.what;
         InfoLines lines;
@@ -315,15 +315,15 @@ TEST(ExeInfo, ProgramsOfEveryKindShowTheirResource) {
 
 TEST(ExeInfo, FileDescriptionFallsBackToTheFileName) {
     kv::test::TestDir dir;
-    const QString bare = Q(dir.Write("sub/Plain.dll", exe::MakePe(exe::IconResources({{}}))));
+    const QByteArray bare = Q(dir.Write("sub/Plain.dll", exe::MakePe(exe::IconResources({{}}))));
     EXPECT_EQ(GetFileDescription(bare), QStringLiteral("Plain.dll"));
-    const QString text = Q(dir.Write("notes.exe", std::string_view("not a program")));
+    const QByteArray text = Q(dir.Write("notes.exe", std::string_view("not a program")));
     EXPECT_EQ(GetFileDescription(text), QStringLiteral("notes.exe"));
     EXPECT_EQ(GetFileDescription(Q(dir.path() / "Missing.exe")), QStringLiteral("Missing.exe"));
 
     exe::VersionSpec shape;
     shape.tables = {{"040904E4", {{"CompanyName", "No description"}}}};
-    const QString undescribed = Q(dir.Write("undescribed.exe", PeWith(shape)));
+    const QByteArray undescribed = Q(dir.Write("undescribed.exe", PeWith(shape)));
     EXPECT_EQ(GetFileDescription(undescribed), QStringLiteral("N/A"));
 }
 
@@ -342,8 +342,8 @@ TEST(ExeInfo, IconComesFromTheProgramsFirstIcon) {
 
 TEST(ExeInfo, IconPanelShowsOnlyWhenTheFileHasAnIcon) {
     kv::test::TestDir dir;
-    const QString withIcon = Q(dir.Write("icon.exe", PeWith(FullSpec())));
-    const QString without = Q(dir.Write("plain.exe", PeWith(FullSpec(), false, false)));
+    const QByteArray withIcon = Q(dir.Write("icon.exe", PeWith(FullSpec())));
+    const QByteArray without = Q(dir.Write("plain.exe", PeWith(FullSpec(), false, false)));
     QLabel panIcon;
     EXPECT_TRUE(ShowExeIcon(panIcon, withIcon));
     EXPECT_FALSE(panIcon.isHidden());
@@ -355,7 +355,7 @@ TEST(ExeInfo, IconPanelShowsOnlyWhenTheFileHasAnIcon) {
 
 TEST(ExeInfo, RoutineFillsThePanel) {
     kv::test::TestDir dir;
-    const QString path = Q(dir.Write("TOOL.EXE", PeWith(FullSpec())));
+    const QByteArray path = Q(dir.Write("TOOL.EXE", PeWith(FullSpec())));
     InfoPanel panel;
     panel.Label8->setText(QStringLiteral("Digital Video Information"));
     panel.TimedMediaSettings();
@@ -369,7 +369,7 @@ TEST(ExeInfo, RoutineFillsThePanel) {
     EXPECT_EQ(lines.InfoLastLine, 16);
 
     // A program without a version resource still shows its icon.
-    const QString bare = Q(dir.Write("BARE.EXE", exe::MakePe(exe::IconResources({{}}))));
+    const QByteArray bare = Q(dir.Write("BARE.EXE", exe::MakePe(exe::IconResources({{}}))));
     panel.PanIcon->hide();
     InfoLines bareLines;
     routine(bareLines, FileNamesOf(bare));

@@ -76,7 +76,12 @@ struct Scripted {
     }
 };
 
-QString Q(const std::filesystem::path& p) {
+QByteArray Q(const std::filesystem::path& p) {
+    return QByteArray::fromStdString(p.string());
+}
+
+// The path as the messages show it.
+QString Shown(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
 }
 
@@ -94,7 +99,7 @@ TEST(CheckFileAttributes, YesShowsThePropertiesDialogWithTheReplyReset) {
     EXPECT_EQ(CheckFileAttributes(true, 0, kCheckPath, Q(file), s.context), -1);
     ASSERT_EQ(s.prompter.shown.size(), 1u);
     EXPECT_EQ(s.prompter.shown[0].text,
-              kv::common::ShortenPath(Q(file)) +
+              kv::common::ShortenPath(Shown(file)) +
                   QStringLiteral(" is a Read-Only file.\nDo you wish to change these attributes?"));
     EXPECT_EQ(s.prompter.shown[0].style, 48 + 3);
     EXPECT_EQ(s.prompter.shown[0].title, QStringLiteral("File Error: Attributes"));
@@ -151,23 +156,23 @@ TEST(CheckFileAttributes, ModesChooseTheirFileAndKeepItsCase) {
     s.context.SelectedNames = {Q(media), Q(second)};
 
     EXPECT_EQ(CheckFileAttributes(false, 0, kCheckMediaFile, {}, s.context), 0);
-    EXPECT_EQ(s.context.names.CurrentFileName, QStringLiteral("Movie.MOV"));
-    EXPECT_EQ(s.context.names.CurrentDir, Q(dir.path()) + QStringLiteral("/Sub Dir/"));
+    EXPECT_EQ(s.context.names.CurrentFileName, QByteArray("Movie.MOV"));
+    EXPECT_EQ(s.context.names.CurrentDir, Q(dir.path()) + "/Sub Dir/");
     EXPECT_EQ(s.context.names.CurrentFullPath, Q(media));
 
     s.prompter.replies = {style::kReplyNo};
     EXPECT_EQ(CheckFileAttributes(true, 1, kCheckSelectionEntry, {}, s.context), 3);
-    EXPECT_EQ(s.context.names.CurrentFileName, QStringLiteral("Second.bmp"));
+    EXPECT_EQ(s.context.names.CurrentFileName, QByteArray("Second.bmp"));
     EXPECT_EQ(s.context.AttrTargetMode, kTargetCurrentFile);
 
     // Mode True reads the current file as it stands.
     s.prompter.replies = {style::kReplyNo};
     EXPECT_EQ(CheckFileAttributes(true, 0, kCheckCurrentFile, {}, s.context), 3);
-    EXPECT_TRUE(s.prompter.shown.back().text.startsWith(Q(second)));
+    EXPECT_TRUE(s.prompter.shown.back().text.startsWith(Shown(second)));
 
     // An entry outside the selection reads nothing.
     EXPECT_EQ(CheckFileAttributes(true, 5, kCheckSelectionEntry, {}, s.context), 0);
-    EXPECT_EQ(s.context.names.CurrentFileName, QStringLiteral("Second.bmp"));
+    EXPECT_EQ(s.context.names.CurrentFileName, QByteArray("Second.bmp"));
 }
 
 TEST(CheckFileAttributes, ALongPathIsShortenedButNotUpperCased) {
@@ -178,7 +183,7 @@ TEST(CheckFileAttributes, ALongPathIsShortenedButNotUpperCased) {
     CheckFileAttributes(true, 0, kCheckPath, Q(file), s.context);
     ASSERT_EQ(s.prompter.shown.size(), 1u);
     const QString text = s.prompter.shown[0].text;
-    EXPECT_TRUE(text.startsWith(kv::common::ShortenPath(Q(file)) + QStringLiteral(" is a ")));
+    EXPECT_TRUE(text.startsWith(kv::common::ShortenPath(Shown(file)) + QStringLiteral(" is a ")));
     EXPECT_TRUE(text.contains(QStringLiteral("/.../Beach Days/Sunset.bmp is a Read-Only")))
         << text.toStdString();
 }
@@ -298,8 +303,8 @@ TEST(ApplyFileAttributes, ASelectionIsWrittenFileByFileAndARefusedDiskSkipsOnlyI
     s.context.SelectedNames = {Q(a), Q(b), Q(c)};
     s.context.AttrTargetMode = kTargetSelection;
     s.context.flags.AttrReadOnly = true;
-    s.context.diskState = [&](const QString& path) {
-        const bool onStick = path.contains(QStringLiteral("/stick/"));
+    s.context.diskState = [&](const QByteArray& path) {
+        const bool onStick = path.contains("/stick/");
         return kv::files::DiskState{onStick, kv::fs::FileError{onStick ? 61 : 0}};
     };
     ApplyFileAttributes(s.context);
@@ -323,14 +328,14 @@ TEST(ApplyFileAttributes, OtherListsRefreshTheFileListOnlyWhenItShowsTheDirector
     const auto a = dir.Write("a.txt", "x");
     struct Case {
         int activeList;
-        QString fileListPath;
+        QByteArray fileListPath;
         int refreshed;
     };
     const Case cases[] = {
-        {1, QStringLiteral("/elsewhere"), 1},
+        {1, "/elsewhere", 1},
         {2, Q(dir.path()), 1},
-        {2, Q(dir.path()) + QStringLiteral("/"), 0},
-        {3, QStringLiteral("/elsewhere"), 0},
+        {2, Q(dir.path()) + "/", 0},
+        {3, "/elsewhere", 0},
     };
     for (const auto& c : cases) {
         Scripted s;

@@ -57,7 +57,7 @@ TEST(DispatchOf, EveryPlayerFindsItsRoutine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.player) << " " << c.name);
-        const InfoDispatch d = DispatchOf(c.player, QString::fromLatin1(c.name));
+        const InfoDispatch d = DispatchOf(c.player, c.name);
         EXPECT_EQ(d.routine, c.routine);
         EXPECT_EQ(d.recordsSource, c.recordsSource);
     }
@@ -72,7 +72,7 @@ struct Fixture {
     explicit Fixture(const std::filesystem::path& media) {
         context.prompter = &prompter;
         context.sounds = &sounds;
-        context.CurrentMediaFile = QString::fromStdString(media.string());
+        context.CurrentMediaFile = QByteArray::fromStdString(media.string());
     }
 };
 

@@ -19,8 +19,8 @@ namespace {
 using namespace kv::info;
 using kv::image::ImageKind;
 
-QString Q(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+QByteArray Q(const std::filesystem::path& path) {
+    return QByteArray::fromStdString(path.string());
 }
 
 ImageInfoFacts Facts(int type, std::uint64_t colours, int width, int height, int xDpi, int yDpi,
@@ -335,7 +335,7 @@ class ImageInfoFile : public testing::TestWithParam<FileCase> {};
 TEST_P(ImageInfoFile, LinesFromTheFile) {
     const FileCase& c = GetParam();
     kv::test::TestDir dir;
-    const QString path = Q(dir.Write(c.fileName, c.make()));
+    const QByteArray path = Q(dir.Write(c.fileName, c.make()));
     InfoLines lines;
     const auto outcome = ShowImageInfoOfFile(lines, path);
     ASSERT_TRUE(outcome.has_value());
@@ -370,13 +370,13 @@ TEST(ImageInfo, FileThatIsNoPictureLeavesTheCommonLines) {
     kv::test::TestDir dir;
     auto damaged = kv::fixtures::BmpFile(30, 10, 4);
     damaged.resize(20);
-    const QString paths[] = {
+    const QByteArray paths[] = {
         Q(dir.Write("NOTE.BMP", std::string_view("just some words, no picture"))),
         Q(dir.Write("CUT.BMP", damaged)),
         Q(dir.Write("EMPTY.PCX", std::string_view())),
         Q(dir.path() / "MISSING.BMP"),
     };
-    for (const QString& path : paths) {
+    for (const QByteArray& path : paths) {
         InfoLines lines;
         EXPECT_FALSE(ShowImageInfoOfFile(lines, path).has_value()) << path.toStdString();
         EXPECT_EQ(lines.InfoLastLine, 3);
@@ -386,12 +386,12 @@ TEST(ImageInfo, FileThatIsNoPictureLeavesTheCommonLines) {
 
 class ImageInfoPanel : public testing::Test {
 protected:
-    QString Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    QByteArray Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         return Q(dir.Write(name, bytes));
     }
 
     // One fill of the image route, as the dispatcher runs it.
-    void Fill(const InfoRoutine& routine, const QString& path) {
+    void Fill(const InfoRoutine& routine, const QByteArray& path) {
         lines.Redimension();
         routine(lines, FileNamesOf(path));
     }
@@ -403,7 +403,7 @@ protected:
 };
 
 TEST_F(ImageInfoPanel, TheControlThatHoldsTheFileGivesTheFacts) {
-    const QString path = Write("TURN.BMP", kv::fixtures::BmpFile(60, 30, 24, 0, 2835));
+    const QByteArray path = Write("TURN.BMP", kv::fixtures::BmpFile(60, 30, 24, 0, 2835));
     control.SetFileName(path);
     ASSERT_TRUE(control.IsLoaded());
     // What only the control knows: the picture turned and reduced to black and white.
@@ -424,8 +424,8 @@ TEST_F(ImageInfoPanel, TheControlThatHoldsTheFileGivesTheFacts) {
 }
 
 TEST_F(ImageInfoPanel, AControlWithAnotherFileIsPassedOver) {
-    const QString shown = Write("OTHER.BMP", kv::fixtures::BmpFile(60, 30, 24));
-    const QString current =
+    const QByteArray shown = Write("OTHER.BMP", kv::fixtures::BmpFile(60, 30, 24));
+    const QByteArray current =
         Write("FAX.DCX", kv::fixtures::DcxFile({kv::fixtures::PcxFile(20, 8, 1, 1),
                                                 kv::fixtures::PcxFile(20, 8, 1, 1)}));
     control.SetFileName(shown);
@@ -438,14 +438,14 @@ TEST_F(ImageInfoPanel, AControlWithAnotherFileIsPassedOver) {
     EXPECT_EQ(lines.InfoLastLine, 12);
 
     // An emptied control holds no file, even by the name it had.
-    control.SetFileName(QString());
+    control.SetFileName(QByteArray());
     Fill(routine, shown);
     EXPECT_EQ(lines.Line(8), QStringLiteral("Width: \t\t\t60 Pixels (0.20 Inch)"));
 }
 
 TEST_F(ImageInfoPanel, APictureBoxIconIsSixteenColoursAtTheBoxSize) {
     // The icon file has 16 colours of 16 x 16 pixels; the box shows it at 32 x 32.
-    const QString path = Write("APP.ICO", kv::fixtures::IcoFile());
+    const QByteArray path = Write("APP.ICO", kv::fixtures::IcoFile());
     const InfoRoutine routine = ImageInfoRoutine(
         panel, [] { return nullptr; }, [] { return std::optional<QSize>(QSize(32, 32)); });
     Fill(routine, path);
@@ -471,7 +471,7 @@ TEST_F(ImageInfoPanel, APictureBoxIconIsSixteenColoursAtTheBoxSize) {
 }
 
 TEST_F(ImageInfoPanel, AFileNoControlCanReadShowsTheCommonLinesOnly) {
-    const QString path = Q(dir.Write("BROKEN.BMP", std::string_view("BM not really")));
+    const QByteArray path = Q(dir.Write("BROKEN.BMP", std::string_view("BM not really")));
     panel.Label8->setText(QStringLiteral("Digital Video Information"));
     panel.TimedMediaSettings();
     const InfoRoutine routine = ImageInfoRoutine(panel, {});

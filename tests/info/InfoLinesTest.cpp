@@ -158,10 +158,10 @@ TEST(FileNamesOf, SplitsAPathKeepingItsCase) {
         {"bare.txt", "bare.txt", ""},
     };
     for (const auto& c : cases) {
-        const CurrentFileNames names = FileNamesOf(QString::fromLatin1(c.path));
-        EXPECT_EQ(names.CurrentFileName, QString::fromLatin1(c.name));
-        EXPECT_EQ(names.CurrentDir, QString::fromLatin1(c.dir));
-        EXPECT_EQ(names.CurrentFullPath, QString::fromLatin1(c.path));
+        const CurrentFileNames names = FileNamesOf(QByteArray(c.path));
+        EXPECT_EQ(names.CurrentFileName, QByteArray(c.name));
+        EXPECT_EQ(names.CurrentDir, QByteArray(c.dir));
+        EXPECT_EQ(names.CurrentFullPath, QByteArray(c.path));
     }
 }
 

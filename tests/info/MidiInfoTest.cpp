@@ -115,16 +115,16 @@ TEST(MidiInfoRoutine, ReadsBareAndRiffSequencesAndSetsThePanel) {
     const InfoRoutine riff = RmiInfoRoutine(panel, context);
 
     InfoLines lines;
-    midi(lines, FileNamesOf(QString::fromStdString(other.string())));
+    midi(lines, FileNamesOf(QByteArray::fromStdString(other.string())));
     EXPECT_EQ(lines.InfoLastLine, 3);
     EXPECT_EQ(panel.Label8->text(), QStringLiteral("File Information"));
 
-    midi(lines, FileNamesOf(QString::fromStdString(mid.string())));
+    midi(lines, FileNamesOf(QByteArray::fromStdString(mid.string())));
     EXPECT_EQ(lines.Line(6), QStringLiteral("Sequencer Format: \t\tMIDI"));
     EXPECT_EQ(lines.InfoLastLine, 12);
     EXPECT_EQ(panel.Label8->text(), QStringLiteral("Sequencer Information"));
 
-    riff(lines, FileNamesOf(QString::fromStdString(rmi.string())));
+    riff(lines, FileNamesOf(QByteArray::fromStdString(rmi.string())));
     EXPECT_EQ(lines.Line(6),
               QStringLiteral("Sequencer Format: \t\tResource Interchange File Format MIDI"));
     EXPECT_EQ(lines.Line(11), QStringLiteral("Duration: \t\t\t1.5 seconds (0.03 minutes)"));

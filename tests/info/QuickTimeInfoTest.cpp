@@ -19,8 +19,8 @@ namespace {
 using namespace kv::info;
 namespace fx = kv::fixtures;
 
-QString Q(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+QByteArray Q(const std::filesystem::path& path) {
+    return QByteArray::fromStdString(path.string());
 }
 
 std::uint32_t Code(const char (&text)[5]) {
@@ -92,7 +92,7 @@ TEST(QuickTimeInfo, MovieWithVideoAndSoundShowsTwoStreams) {
     fx::QtMovieSpec shape; // 10 seconds, 100 frames of 1000 bytes, "rle " 160 x 120 x 16
     shape.sound = true;    // 22050 samples a second, 8 bits, mono, one byte a sample
     kv::test::TestDir dir;
-    const QString path = Q(dir.Write("clip.mov", fx::MakeMovie(shape)));
+    const QByteArray path = Q(dir.Write("clip.mov", fx::MakeMovie(shape)));
     const auto facts = ReadQtMovieFacts(path);
     ASSERT_TRUE(facts.has_value());
     EXPECT_EQ(facts->dataSize, 100u * 1000u + 220500u);
@@ -302,7 +302,7 @@ TEST(QuickTimeInfo, PictureLinesFromItsDescription) {
 TEST(QuickTimeInfo, RoutinesFillThePanel) {
     fx::QtMovieSpec shape;
     kv::test::TestDir dir;
-    const QString path = Q(dir.Write("clip.mov", fx::MakeMovie(shape)));
+    const QByteArray path = Q(dir.Write("clip.mov", fx::MakeMovie(shape)));
     InfoPanel panel;
     panel.StillMediaSettings();
     InfoLines lines;

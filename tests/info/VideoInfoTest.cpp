@@ -310,12 +310,12 @@ TEST(VideoInfoRoutine, ReadsTheFileAndSetsThePanel) {
         [&](const VideoInfoResult& result) { seen = result; });
 
     InfoLines lines;
-    routine(lines, FileNamesOf(QString::fromStdString(other.string())));
+    routine(lines, FileNamesOf(QByteArray::fromStdString(other.string())));
     EXPECT_EQ(lines.InfoLastLine, 3);
     EXPECT_EQ(panel.Label8->text(), QStringLiteral("File Information"));
     EXPECT_FALSE(seen);
 
-    routine(lines, FileNamesOf(QString::fromStdString(clip.string())));
+    routine(lines, FileNamesOf(QByteArray::fromStdString(clip.string())));
     EXPECT_EQ(lines.InfoLastLine, 28);
     EXPECT_EQ(lines.Line(7), QStringLiteral("Video Format: \t\tSuperMac(TM) Cinepak Codec"));
     EXPECT_EQ(panel.Label8->text(), QStringLiteral("Digital Video Information"));

@@ -225,11 +225,11 @@ TEST(WaveInfoRoutine, ReadsTheFileAndSetsThePanel) {
     });
 
     InfoLines lines;
-    routine(lines, FileNamesOf(QString::fromStdString(other.string())));
+    routine(lines, FileNamesOf(QByteArray::fromStdString(other.string())));
     EXPECT_EQ(lines.InfoLastLine, 3);
     EXPECT_EQ(panel.Label8->text(), QStringLiteral("File Information"));
 
-    routine(lines, FileNamesOf(QString::fromStdString(sound.string())));
+    routine(lines, FileNamesOf(QByteArray::fromStdString(sound.string())));
     EXPECT_EQ(lines.Line(9), QStringLiteral("Total Samples: \t\t2,205"));
     // The wave route shows the device description as it stands, even when empty.
     EXPECT_EQ(lines.Line(14), QStringLiteral("Output Device: \t\t"));

@@ -1,6 +1,7 @@
 #include "common/QStringPrinting.h"
 #include "shell/DirectoryList.h"
 #include "shell/FM1.h"
+#include "shell/NameOrder.h"
 #include "shell/Selection.h"
 #include "shell/TimerSteps.h"
 
@@ -26,7 +27,7 @@ TEST(BrowserText, DriveSpaceLineUsesTheSizeText) {
 TEST(BrowserText, CaptionShortensTheDirectoryAndAddsTheFilter) {
     EXPECT_EQ(MainCaption("Kestrelvista 95", "/home/me", " All Multimedia..."),
               "Kestrelvista 95 - /home/me/ All Multimedia...");
-    const QString deep = "/home/someone/pictures/holidays/2026/summer/";
+    const QByteArray deep = "/home/someone/pictures/holidays/2026/summer/";
     ASSERT_GT(deep.size(), 40);
     EXPECT_EQ(MainCaption("Kestrelvista 95", deep, "*.BMP"),
               "Kestrelvista 95 - /home/someone/pictures/.../summer/*.BMP");
@@ -86,4 +87,32 @@ TEST(TopMost, TheFlagPutsAWindowAboveOthersAndTakesItBack) {
     FM1::SetTopMost(&window, false);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST(NameOrder, SortsAsDesktopFileManagersDo) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"apple.bmp", "Banana.bmp"},        // case does not lead
+        {"file2.bmp", "file10.bmp"},        // digits by their value
+        {"file9", "File10"},                //
+        {"oboe.bmp", "\xC3\x96lbild.bmp"},  // an accented letter among its own
+        {"\xC3\x96lbild.bmp", "UPPER.BMP"}, //
+        {"Same.bmp", "same.bmp"},           // equal to the collation: by bytes
+        {"a", "a.bmp"},                     //
+        {"caf\xE9.bmp", "caf\xE9\xE9.bmp"}, // not UTF-8: by what decodes, then bytes
+        {"img_0099.png", "img_100.png"},    //
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(NameOrderLess(c.before, c.after)) << c.before << " < " << c.after;
+        EXPECT_FALSE(NameOrderLess(c.after, c.before)) << c.after << " < " << c.before;
+        EXPECT_FALSE(NameOrderLess(c.before, c.before)) << c.before;
+    }
+    std::vector<std::string> names = {"file10", "File1", "\xC3\xA9t\xC3\xA9",
+                                      "Zoo",    "eta",   "file2"};
+    SortByNameOrder(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"eta", "\xC3\xA9t\xC3\xA9", "File1", "file2",
+                                               "file10", "Zoo"}));
 }

@@ -4,6 +4,7 @@
 #include "fixtures/RiffFixtures.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "shell/FM1.h"
+#include "support/NoFileAccessOverride.h"
 #include "support/TestDir.h"
 
 #include <QApplication>
@@ -11,13 +12,21 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kv;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A path as text, for what the window shows of it.
 QString Q(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
+}
+
+// A path as the program carries it: its bytes.
+QByteArray B(const std::filesystem::path& p) {
+    return QByteArray::fromStdString(p.string());
 }
 
 // A started program on a temporary tree with scripted services.
@@ -35,7 +44,7 @@ protected:
         home.Write("VI95.INI", "[MAIN]\nlp=" + tree.string() + "\n");
     }
 
-    shell::FM1& Start(const QString& commandLineFile = {}) {
+    shell::FM1& Start(const QByteArray& commandLineFile = {}) {
         app::StartOptions options;
         options.programHome = Q(home.path());
         options.effects = false;
@@ -63,9 +72,18 @@ protected:
         return names;
     }
 
-    void ClickRow(shell::FM1& window, int row, Qt::KeyboardModifiers modifiers = {}) {
+    void ClickRow(shell::FM1& window, int row, Qt::KeyboardModifiers modifiers = {},
+                  Qt::MouseButton button = Qt::LeftButton) {
         const QRect where = window.File1.visualRect(window.FileModel().index(row));
-        QTest::mouseClick(window.File1.viewport(), Qt::LeftButton, modifiers, where.center());
+        QTest::mouseClick(window.File1.viewport(), button, modifiers, where.center());
+    }
+
+    QStringList DirectoryPaths(shell::FM1& window) {
+        QStringList paths;
+        for (int i = 0; i < window.Dir1.count(); ++i) {
+            paths << window.Dir1.item(i)->data(Qt::UserRole).toString();
+        }
+        return paths;
     }
 
     test::TestDir home;
@@ -100,7 +118,7 @@ TEST_F(Browser, SelectingThreeFilesShowsTheirSummaryAndNoIndex) {
     EXPECT_EQ(window.Label1.text(), "");
     const auto& selection = session->selection;
     EXPECT_EQ(selection.SelectedCount, 3);
-    EXPECT_EQ(selection.SelectedNames.at(1), Q(tree) + "/B.WAV");
+    EXPECT_EQ(selection.SelectedNames.at(1), B(tree) + "/B.WAV");
     EXPECT_EQ(selection.ActiveList, shell::kFileList);
     EXPECT_TRUE(selection.CurrentFile.isEmpty());
 }
@@ -135,24 +153,144 @@ TEST_F(Browser, DirectoriesOpenWithTheKeyboard) {
     window.Dir1.setFocus();
     window.Dir1.setCurrentItem(sub);
     QTest::keyClick(&window.Dir1, Qt::Key_Return);
-    EXPECT_EQ(session->currentDir, Q(tree) + "/Sub/");
+    EXPECT_EQ(session->currentDir, B(tree) + "/Sub/");
     EXPECT_EQ(FileNames(window), QStringList{"inner.gif"});
     EXPECT_TRUE(window.windowTitle().contains("/Sub/"));
     // Back up through the parent line.
     window.Dir1.setCurrentRow(window.Dir1.currentRow() - 1);
     QTest::keyClick(&window.Dir1, Qt::Key_Return);
-    EXPECT_EQ(session->currentDir, Q(tree) + "/");
+    EXPECT_EQ(session->currentDir, B(tree) + "/");
 }
 
 TEST_F(Browser, AFileOnTheCommandLineIsSelectedAtStart) {
-    const QString file = Q(tree / "c.avi");
-    shell::FM1& window = Start(file);
+    shell::FM1& window = Start(B(tree / "c.avi"));
     EXPECT_EQ(session->selection.SelectedCount, 1);
-    EXPECT_EQ(session->selection.CurrentFile, file);
-    EXPECT_EQ(window.Label1.text(), "Index: 1");
+    EXPECT_EQ(session->selection.CurrentFile, B(tree / "c.avi"));
+    // Selected as a click selects it: the index is its row.
+    EXPECT_EQ(window.Label1.text(), "Index: 3");
     EXPECT_EQ(window.DriveSize.text(), " Selected 1 file(s) (3 bytes)");
-    EXPECT_EQ(window.windowTitle(), "Kestrelvista 95 - " + file);
+    EXPECT_EQ(window.windowTitle(), "Kestrelvista 95 - " + Q(tree / "c.avi"));
     EXPECT_TRUE(window.CmdLaunch.isEnabled());
+}
+
+TEST_F(Browser, AFileOnTheCommandLineOpensItsFolderWithTheFileInView) {
+    for (int i = 0; i < 200; ++i) {
+        home.Write("many/f" + std::to_string(i) + ".bmp", "x");
+    }
+    home.Write("many/f150.bmp", "12345");
+    shell::FM1& window = Start(B(home.path() / "many" / "f150.bmp"));
+    EXPECT_EQ(session->currentDir, B(home.path() / "many") + "/");
+    EXPECT_TRUE(window.Dir1.currentItem()->data(Qt::UserRole).toString().endsWith("/many/"));
+    const QModelIndex current = window.File1.currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.data().toString(), "f150.bmp");
+    EXPECT_EQ(current.row(), 150);
+    EXPECT_EQ(window.File1.selectionModel()->selectedRows(), QModelIndexList{current});
+    EXPECT_TRUE(window.File1.viewport()->rect().contains(window.File1.visualRect(current)));
+    EXPECT_EQ(window.Label1.text(), "Index: 151");
+    EXPECT_EQ(window.DriveSize.text(), " Selected 1 file(s) (5 bytes)");
+    EXPECT_EQ(session->selection.CurrentFile, B(home.path() / "many" / "f150.bmp"));
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().startsWith("File Name: \t\tf150.bmp"));
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+TEST_F(Browser, ANameThatIsNotUtf8IsListedSelectedAndDescribed) {
+    test::WavLayout wave;
+    wave.format = test::WaveFormatOf(1, 1, 11025, 8);
+    wave.dataBytes = 11025;
+    home.Write("tree/caf\xE9.wav", test::BuildWav(wave));
+    shell::FM1& window = Start();
+    const int row = FileNames(window).indexOf("caf\\351.wav");
+    ASSERT_GE(row, 0) << FileNames(window).join(", ").toStdString();
+    ClickRow(window, row);
+    EXPECT_TRUE(handles.prompter->shown.empty()) << handles.prompter->shown[0].text.toStdString();
+    EXPECT_EQ(session->selection.CurrentFile, B(tree / "caf\xE9.wav"));
+    EXPECT_EQ(window.windowTitle(), "Kestrelvista 95 - " + Q(tree) + "/caf\\351.wav");
+    const QString text = window.InfoPanel1.Text1->toPlainText();
+    EXPECT_TRUE(text.startsWith("File Name: \t\tcaf\\351.wav\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("11.025 kHz, 8 Bit Mono")) << text.toStdString();
+}
+
+TEST_F(Browser, NamesAreListedInTheDesktopsOrder) {
+    const char* const stored[] = {"UPPER.BMP", "\xC3\x96lbild.bmp", "file10.bmp", "file2.bmp",
+                                  "apple.bmp", "oboe.bmp",          "same.bmp",   "Same.bmp",
+                                  "Zebra.bmp", "\xC3\x84rger.bmp"};
+    for (const char* name : stored) {
+        home.Write(std::string("sorted/") + name, "1");
+    }
+    for (const char* name : {"sub10", "Sub2", "\xC3\x84lter", "sub1"}) {
+        home.MakeDir(std::string("sorted/") + name);
+    }
+    shell::FM1& window = Start();
+    window.ChangeDirectory(B(home.path() / "sorted"));
+    EXPECT_EQ(FileNames(window), (QStringList{"apple.bmp", u"\u00C4rger.bmp"_s, "file2.bmp",
+                                              "file10.bmp", "oboe.bmp", u"\u00D6lbild.bmp"_s,
+                                              "Same.bmp", "same.bmp", "UPPER.BMP", "Zebra.bmp"}));
+    const QStringList dirs = DirectoryPaths(window);
+    ASSERT_GE(dirs.size(), 4);
+    const QString base = Q(home.path() / "sorted") + "/";
+    EXPECT_EQ(dirs.mid(dirs.size() - 4), (QStringList{base + u"\u00C4lter/"_s, base + "sub1/",
+                                                      base + "Sub2/", base + "sub10/"}));
+}
+
+TEST_F(Browser, DotFoldersAppearOnlyWithHiddenFiles) {
+    home.MakeDir("tree/.config");
+    shell::FM1& window = Start();
+    const QString dot = Q(tree) + "/.config/";
+    EXPECT_FALSE(DirectoryPaths(window).contains(dot));
+    EXPECT_FALSE(FileNames(window).contains(".hidden.bmp"));
+    auto* hidden = window.findChild<QAction*>("mnuOV(1)");
+    ASSERT_NE(hidden, nullptr);
+    hidden->trigger();
+    EXPECT_TRUE(hidden->isChecked());
+    EXPECT_TRUE(window.HiddenShown());
+    EXPECT_TRUE(DirectoryPaths(window).contains(dot));
+    EXPECT_TRUE(FileNames(window).contains(".hidden.bmp"));
+    hidden->trigger();
+    EXPECT_FALSE(hidden->isChecked());
+    EXPECT_FALSE(DirectoryPaths(window).contains(dot));
+    EXPECT_FALSE(FileNames(window).contains(".hidden.bmp"));
+}
+
+TEST_F(Browser, AButtonTwoClickActsOnTheClickedRow) {
+    shell::FM1& window = Start();
+    ClickRow(window, 0);
+    std::vector<std::pair<int, int>> actions;
+    window.button2Action = [&](int list, int row) { actions.emplace_back(list, row); };
+    ClickRow(window, 2, {}, Qt::RightButton);
+    ClickRow(window, 1, {}, Qt::RightButton);
+    EXPECT_EQ(actions,
+              (std::vector<std::pair<int, int>>{{shell::kFileList, 2}, {shell::kFileList, 1}}));
+}
+
+TEST_F(Browser, FilesAndFoldersThatCannotBeReadGetPermissionDenied) {
+    const auto locked = home.MakeDir("tree/locked");
+    home.Write("tree/locked/inside.bmp", "1");
+    shell::FM1& window = Start();
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    {
+        test::NoFileAccessOverride asAnyUser;
+        window.SelectSingleFile(false, B(locked / "inside.bmp"));
+        ASSERT_EQ(handles.prompter->shown.size(), 1u);
+        EXPECT_TRUE(handles.prompter->shown[0].text.startsWith("Permission denied."))
+            << handles.prompter->shown[0].text.toStdString();
+        EXPECT_EQ(session->selection.SelectedCount, 0);
+        // Giving up on a folder that cannot be opened takes the browser to the Windows folder.
+        QListWidgetItem* line = nullptr;
+        for (int i = 0; i < window.Dir1.count(); ++i) {
+            if (window.Dir1.item(i)->data(Qt::UserRole).toString().endsWith("/locked/")) {
+                line = window.Dir1.item(i);
+            }
+        }
+        ASSERT_NE(line, nullptr);
+        window.Dir1.setFocus();
+        window.Dir1.setCurrentItem(line);
+        QTest::keyClick(&window.Dir1, Qt::Key_Return);
+        ASSERT_EQ(handles.prompter->shown.size(), 2u);
+        EXPECT_TRUE(handles.prompter->shown[1].text.startsWith("Permission denied."));
+        EXPECT_EQ(session->currentDir, B(home.path() / "windows") + "/");
+    }
+    ::chmod(locked.c_str(), 0755);
 }
 
 TEST_F(Browser, ASingleFileShowsTheFourCommonLinesInTheExpandedLayout) {
@@ -185,7 +323,7 @@ TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
     layout.index = test::VideoIndex(10, 5);
     home.Write("tree/three.avi", test::BuildAvi(layout));
     shell::FM1& window = Start();
-    window.ChangeDirectory(Q(tree));
+    window.ChangeDirectory(B(tree));
     const int row = FileNames(window).indexOf("three.avi");
     ASSERT_GE(row, 0);
     ClickRow(window, row);
@@ -203,7 +341,7 @@ TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
 }
 
 TEST_F(Browser, AMissingFileOnTheCommandLineGetsTheFileErrorMessage) {
-    shell::FM1& window = Start(Q(tree / "gone.bmp"));
+    shell::FM1& window = Start(B(tree / "gone.bmp"));
     ASSERT_EQ(handles.prompter->shown.size(), 1u);
     EXPECT_EQ(handles.prompter->shown[0].text, "File not found.");
     EXPECT_EQ(handles.prompter->shown[0].title, "File Error");

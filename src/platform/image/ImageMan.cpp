@@ -6,7 +6,6 @@
 #include "platform/image/pixels/ColourReduction.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintDevice>
@@ -62,7 +61,7 @@ ImageMan::ImageMan(QWidget* parent) : QAbstractScrollArea(parent) {
 
 ImageMan::~ImageMan() = default;
 
-void ImageMan::SetFileName(const QString& path) {
+void ImageMan::SetFileName(const QByteArray& path) {
     fileName_ = path;
     memoryBytes_.clear();
     if (path.isEmpty()) {
@@ -74,7 +73,7 @@ void ImageMan::SetFileName(const QString& path) {
         request.viewWidth = previewSize_.width();
         request.viewHeight = previewSize_.height();
     }
-    TakeLoad(ImageFile::Load(QFile::encodeName(path).toStdString(), request));
+    TakeLoad(ImageFile::Load(path.toStdString(), request));
 }
 
 bool ImageMan::LoadPicture(const QImage& picture) {
@@ -143,7 +142,7 @@ bool ImageMan::TakeLoad(ImageLoadResult result) {
 }
 
 void ImageMan::Fail(const ImageError& error) {
-    const QString path = fileName_;
+    const QByteArray path = fileName_;
     Unload();
     fileName_ = path;
     status_ = static_cast<int>(error.code);
@@ -205,7 +204,7 @@ bool ImageMan::SetPage(int page) {
         request.viewWidth = previewSize_.width();
         request.viewHeight = previewSize_.height();
     }
-    return TakeLoad(ImageFile::Load(QFile::encodeName(fileName_).toStdString(), request));
+    return TakeLoad(ImageFile::Load(fileName_.toStdString(), request));
 }
 
 void ImageMan::SetZoom(int percent) {
@@ -424,7 +423,7 @@ bool ImageMan::EnsureFullPicture() {
     const QRect selection = selection_;
     LoadRequest request;
     request.page = facts_.page;
-    ImageLoadResult full = ImageFile::Load(QFile::encodeName(fileName_).toStdString(), request);
+    ImageLoadResult full = ImageFile::Load(fileName_.toStdString(), request);
     if (!full.Ok()) {
         return false;
     }
@@ -466,7 +465,7 @@ bool ImageMan::CopyToClipboard() {
     return true;
 }
 
-bool ImageMan::SaveAs(const QString& target) {
+bool ImageMan::SaveAs(const QByteArray& target) {
     saveError_ = 0;
     saveErrorText_.clear();
     if (!EnsureFullPicture()) {
@@ -475,7 +474,7 @@ bool ImageMan::SaveAs(const QString& target) {
         return false;
     }
     SaveRequest request;
-    request.target = QFile::encodeName(target).toStdString();
+    request.target = target.toStdString();
     request.jpegQuality = jpegQuality_;
     request.overwritePrompt = overwritePrompt_;
     request.options = saveOptions_.toStdString();
@@ -483,7 +482,7 @@ bool ImageMan::SaveAs(const QString& target) {
     request.yDpi = YResolution();
     if (ask_) {
         request.askOverwrite = [this](const std::string& name) {
-            return ask_(QFile::decodeName(QByteArray::fromStdString(name)));
+            return ask_(QByteArray::fromStdString(name));
         };
     }
     const ImageError error = SaveImage(shown_, request);

@@ -38,9 +38,9 @@ public:
     ~ImageMan() override;
 
     // Loading. An empty name unloads. The status is 101 after a good load, else the library's
-    // error number, with the error text beside it.
-    void SetFileName(const QString& path);
-    QString FileName() const { return fileName_; }
+    // error number, with the error text beside it. Paths are bytes as stored.
+    void SetFileName(const QByteArray& path);
+    QByteArray FileName() const { return fileName_; }
     bool LoadPicture(const QImage& picture);
     bool LoadBytes(std::span<const std::uint8_t> bytes, const QString& extension);
     void Unload();
@@ -115,8 +115,10 @@ public:
     void SetSaveOptions(const QString& options) { saveOptions_ = options; }
     QString SaveOptions() const { return saveOptions_; }
     // The program's question box; without one a prompted overwrite keeps the file.
-    void SetOverwriteAsk(std::function<bool(const QString& target)> ask) { ask_ = std::move(ask); }
-    bool SaveAs(const QString& target);
+    void SetOverwriteAsk(std::function<bool(const QByteArray& target)> ask) {
+        ask_ = std::move(ask);
+    }
+    bool SaveAs(const QByteArray& target);
     // Of the last save: 0 after a good one.
     int SaveError() const { return saveError_; }
     QString SaveErrorText() const { return saveErrorText_; }
@@ -155,7 +157,7 @@ private:
     void PictureChanged();
     void UpdateScrollBars();
 
-    QString fileName_;
+    QByteArray fileName_;
     std::vector<std::uint8_t> memoryBytes_;
     QString memoryExtension_;
     QSize previewSize_;
@@ -188,7 +190,7 @@ private:
     int jpegQuality_ = 75;
     bool overwritePrompt_ = false;
     QString saveOptions_;
-    std::function<bool(const QString&)> ask_;
+    std::function<bool(const QByteArray&)> ask_;
     int saveError_ = 0;
     QString saveErrorText_;
 

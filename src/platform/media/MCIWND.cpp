@@ -2,6 +2,7 @@
 
 #include "platform/media/OutputDevices.h"
 
+#include <QFile>
 #include <QPainter>
 #include <algorithm>
 
@@ -34,7 +35,7 @@ MCIWND::MCIWND(QWidget* parent) : QWidget(parent) {
 
 MCIWND::~MCIWND() = default;
 
-void MCIWND::SetFileName(const QString& path) {
+void MCIWND::SetFileName(const QByteArray& path) {
     fileName_ = path;
     if (!openPending_ || path.isEmpty()) {
         return;
@@ -100,7 +101,7 @@ void MCIWND::ExecuteOpen(const QStringList& words) {
     OpenFile(fileName_);
 }
 
-void MCIWND::OpenFile(const QString& path) {
+void MCIWND::OpenFile(const QByteArray& path) {
     CloseDevice();
     MciMedia::OpenResult opened = MciMedia::Open(path);
     if (!opened.media) {
@@ -194,7 +195,7 @@ void MCIWND::ExecuteInfo(const QStringList& words) {
     } else if (item == u"product") {
         Succeed(ProductName(media_->Type()));
     } else if (item == u"file") {
-        Succeed(openPath_);
+        Succeed(QFile::decodeName(openPath_));
     } else if (item == u"output") {
         Succeed(OutputDescription());
     } else {

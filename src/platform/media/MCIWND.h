@@ -37,8 +37,8 @@ public:
     explicit MCIWND(QWidget* parent = nullptr);
     ~MCIWND() override;
 
-    QString FileName() const { return fileName_; }
-    void SetFileName(const QString& path);
+    QByteArray FileName() const { return fileName_; }
+    void SetFileName(const QByteArray& path);
 
     // Assigning a command text carries it out at once.
     QString Command() const { return command_; }
@@ -84,7 +84,7 @@ protected:
 
 private:
     void Execute(const QString& command);
-    void OpenFile(const QString& path);
+    void OpenFile(const QByteArray& path);
     void CloseDevice();
     void ExecuteOpen(const QStringList& words);
     void ExecuteSet(const QStringList& words);
@@ -99,10 +99,10 @@ private:
     void Fail(int error, const QString& detail = QString());
     void Succeed(const QString& reply = QString());
 
-    QString fileName_;
+    QByteArray fileName_;
     QString command_;
     QString reply_;
-    QString openPath_;
+    QByteArray openPath_;
     bool openPending_ = false;
     std::optional<MciMedia> media_;
     MciMode mode_ = MciMode::NotReady;

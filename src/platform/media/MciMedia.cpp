@@ -1,7 +1,7 @@
 #include "platform/media/MciMedia.h"
 
-#include <QFileInfo>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace kv::media {
 
@@ -33,21 +33,23 @@ QString Number(std::int64_t value) {
 
 } // namespace
 
-std::optional<MciDeviceType> DeviceTypeForFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"wav") {
+std::optional<MciDeviceType> DeviceTypeForFile(const QByteArray& path) {
+    const QByteArray name = path.sliced(path.lastIndexOf('/') + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray suffix = dot < 0 ? QByteArray() : name.sliced(dot + 1).toLower();
+    if (suffix == "wav") {
         return MciDeviceType::WaveAudio;
     }
-    if (suffix == u"mid" || suffix == u"rmi") {
+    if (suffix == "mid" || suffix == "rmi") {
         return MciDeviceType::Sequencer;
     }
-    if (suffix == u"avi") {
+    if (suffix == "avi") {
         return MciDeviceType::DigitalVideo;
     }
     return std::nullopt;
 }
 
-MciMedia::OpenResult MciMedia::Open(const QString& path) {
+MciMedia::OpenResult MciMedia::Open(const QByteArray& path) {
     OpenResult result;
     const std::optional<MciDeviceType> type = DeviceTypeForFile(path);
     if (!type) {
@@ -57,7 +59,9 @@ MciMedia::OpenResult MciMedia::Open(const QString& path) {
     std::string reason;
     const auto source = formats::FileSource::Open(path.toStdString(), &reason);
     if (!source) {
-        result.error = QFileInfo::exists(path) ? mcierr::kInvalidFile : mcierr::kFileNotFound;
+        struct stat st {};
+        result.error =
+            ::stat(path.constData(), &st) == 0 ? mcierr::kInvalidFile : mcierr::kFileNotFound;
         result.reason = reason;
         return result;
     }

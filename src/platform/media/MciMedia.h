@@ -17,7 +17,7 @@ enum class MciDeviceType { WaveAudio, Sequencer, DigitalVideo };
 
 // The device type that plays a file, chosen by its extension as the multimedia system did:
 // WAV wave audio, MID and RMI the sequencer, AVI digital video.
-std::optional<MciDeviceType> DeviceTypeForFile(const QString& path);
+std::optional<MciDeviceType> DeviceTypeForFile(const QByteArray& path);
 
 // The facts of one open file, read by the project's readers, in every time format its device
 // type uses. Positions convert between formats so that start and end map exactly.
@@ -26,7 +26,7 @@ public:
     struct OpenResult;
     // Reads `path` for its device type; a rejected file gives the control's error value and a
     // reason from the reader.
-    static OpenResult Open(const QString& path);
+    static OpenResult Open(const QByteArray& path);
     static OpenResult Open(MciDeviceType type, const formats::ByteSource& source);
 
     MciDeviceType Type() const { return type_; }

@@ -208,7 +208,7 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
     mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
 
-    const QByteArray name = QFile::encodeName(request.path);
+    const QByteArray& name = request.path;
     if (!Command({"loadfile", name.constData()})) {
         return false;
     }

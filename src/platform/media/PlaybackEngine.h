@@ -44,7 +44,7 @@ struct PlaybackEvents {
 };
 
 struct PlaybackRequest {
-    QString path;
+    QByteArray path; // as stored on disk
     MciDeviceType type = MciDeviceType::WaveAudio;
     QWidget* surface = nullptr; // the control itself: video is drawn into it
     int volume = 1000;

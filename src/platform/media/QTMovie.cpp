@@ -4,7 +4,6 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QPainter>
 #include <QStringList>
@@ -26,11 +25,11 @@ constexpr std::int64_t kMpegTimeScale = 90'000;
 
 enum ObservedProperty : std::uint64_t { kTimePos = 1, kEofReached, kPause };
 
-bool LooksLikeMpegName(const QString& path) {
-    static const QStringList kSuffixes = {QStringLiteral("mpg"), QStringLiteral("mpeg"),
-                                          QStringLiteral("mpe"), QStringLiteral("mpv"),
-                                          QStringLiteral("m1v"), QStringLiteral("m2v")};
-    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
+bool LooksLikeMpegName(const QByteArray& path) {
+    static const QList<QByteArray> kSuffixes = {"mpg", "mpeg", "mpe", "mpv", "m1v", "m2v"};
+    const QByteArray name = path.sliced(path.lastIndexOf('/') + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot >= 0 && kSuffixes.contains(name.sliced(dot + 1).toLower());
 }
 
 QString SecondsText(double seconds) {
@@ -45,7 +44,7 @@ QTMovie::~QTMovie() {
     ShutDownEngine();
 }
 
-void QTMovie::SetFileName(const QString& path) {
+void QTMovie::SetFileName(const QByteArray& path) {
     ShutDownEngine();
     fileName_ = path;
     openResult_ = kMovieOpenFailed;
@@ -63,7 +62,7 @@ void QTMovie::SetFileName(const QString& path) {
     if (path.isEmpty()) {
         return;
     }
-    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    const auto source = formats::FileSource::Open(path.toStdString());
     if (!source) {
         return;
     }
@@ -359,7 +358,7 @@ bool QTMovie::EnsureEngine() {
                                       Qt::QueuedConnection);
         },
         this);
-    const QByteArray name = QFile::encodeName(fileName_);
+    const QByteArray& name = fileName_;
     const char* command[] = {"loadfile", name.constData(), nullptr};
     loaded_ = false;
     atEnd_ = false;

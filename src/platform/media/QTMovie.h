@@ -33,9 +33,9 @@ public:
     explicit QTMovie(QWidget* parent = nullptr);
     ~QTMovie() override;
 
-    QString FileName() const { return fileName_; }
+    QByteArray FileName() const { return fileName_; }
     // Opens the movie; an empty name closes it.
-    void SetFileName(const QString& path);
+    void SetFileName(const QByteArray& path);
     // 0, formats::kQtVrOpenError or kMovieOpenFailed (also when nothing is open).
     std::int32_t OpenResult() const { return openResult_; }
 
@@ -105,7 +105,7 @@ private:
     std::int64_t MovieTime(double seconds) const;
     void ApplyVolume();
 
-    QString fileName_;
+    QByteArray fileName_;
     std::int32_t openResult_ = kMovieOpenFailed;
     std::optional<formats::QuickTimeInfo> quickTime_;
     std::optional<formats::MpegInfo> mpeg_;

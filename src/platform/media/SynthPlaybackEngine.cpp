@@ -32,7 +32,7 @@ SynthPlaybackEngine::SynthPlaybackEngine(formats::MidiFile midi, std::vector<std
 
 std::unique_ptr<SynthPlaybackEngine>
 SynthPlaybackEngine::Start(const PlaybackRequest& request, PlaybackEvents events, bool headless) {
-    const auto source = formats::FileSource::Open(QFile::encodeName(request.path).toStdString());
+    const auto source = formats::FileSource::Open(request.path.toStdString());
     if (!source) {
         return nullptr;
     }

@@ -1,7 +1,6 @@
 #include "platform/media/VBAnimation.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -21,26 +20,26 @@ VBAnimation::VBAnimation(QWidget* parent) : QWidget(parent) {
 
 VBAnimation::~VBAnimation() = default;
 
-bool VBAnimation::SetFileName(const QString& path) {
+bool VBAnimation::SetFileName(const QByteArray& path) {
     timer_.stop();
-    const bool ok = player_.SetFileName(QFile::encodeName(path).toStdString());
+    const bool ok = player_.SetFileName(path.toStdString());
     bytes_.clear(); // after the player let go of them
-    fileName_ = ok ? path : QString();
+    fileName_ = ok ? path : QByteArray();
     Shown();
     updateGeometry();
     return ok;
 }
 
-bool VBAnimation::OpenBytes(std::vector<std::uint8_t> bytes, const QString& name) {
+bool VBAnimation::OpenBytes(std::vector<std::uint8_t> bytes, const QByteArray& name) {
     timer_.stop();
     player_.Close(); // the decoder reads the bytes it is given: let go of the old ones first
     bytes_ = std::move(bytes);
-    const bool ok = player_.OpenSource(std::make_unique<formats::MemorySource>(bytes_),
-                                       QFile::encodeName(name).toStdString());
+    const bool ok =
+        player_.OpenSource(std::make_unique<formats::MemorySource>(bytes_), name.toStdString());
     if (!ok) {
         bytes_.clear();
     }
-    fileName_ = ok ? name : QString();
+    fileName_ = ok ? name : QByteArray();
     Shown();
     updateGeometry();
     return ok;

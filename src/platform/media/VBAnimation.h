@@ -27,10 +27,10 @@ public:
     explicit VBAnimation(QWidget* parent = nullptr);
     ~VBAnimation() override;
 
-    QString FileName() const { return fileName_; }
-    bool SetFileName(const QString& path);
+    QByteArray FileName() const { return fileName_; }
+    bool SetFileName(const QByteArray& path);
     // Opens an animation held in memory; `name` is what FileName reports.
-    bool OpenBytes(std::vector<std::uint8_t> bytes, const QString& name);
+    bool OpenBytes(std::vector<std::uint8_t> bytes, const QByteArray& name);
     QString LastError() const { return QString::fromStdString(player_.LastError()); }
 
     bool Play() const { return player_.Playing(); }
@@ -96,7 +96,7 @@ private:
 
     formats::FlicPlayer player_;
     std::vector<std::uint8_t> bytes_;
-    QString fileName_;
+    QByteArray fileName_;
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 countedNs_ = 0;

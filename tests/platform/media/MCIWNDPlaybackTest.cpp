@@ -74,18 +74,19 @@ protected:
     }
 
     // Makes a file with ffmpeg from generated sources; the arguments are fixed per test.
-    QString Generate(const std::string& name, const QStringList& arguments) {
-        const QString path = QString::fromStdString((dir_.path() / name).string());
+    QByteArray Generate(const std::string& name, const QStringList& arguments) {
+        const QByteArray path = QByteArray::fromStdString((dir_.path() / name).string());
         QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-                     QStringList{"-v", "error", "-y", "-nostdin"} + arguments + QStringList{path});
+        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y", "-nostdin"} +
+                                                   arguments +
+                                                   QStringList{QFile::decodeName(path)});
         EXPECT_TRUE(ffmpeg.waitForFinished(60'000)) << name;
         EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
         return path;
     }
     // 20 frames at 10 per second, each of its own colour, with a sound track per frequency.
-    QString Video(const std::string& name, const QStringList& tones = {"440"},
-                  const QString& size = "64x48") {
+    QByteArray Video(const std::string& name, const QStringList& tones = {"440"},
+                     const QString& size = "64x48") {
         QStringList arguments{"-f", "lavfi", "-i",
                               QStringLiteral("color=c=black:s=%1:r=10:d=2,format=rgb24,"
                                              "geq=r='N*%2':g=128:b='255-N*%2'")
@@ -101,11 +102,11 @@ protected:
         arguments += {"-c:v", "rawvideo", "-pix_fmt", "bgr24", "-c:a", "pcm_s16le", "-shortest"};
         return Generate(name, arguments);
     }
-    QString WriteBytes(const std::string& name, const test::Bytes& bytes) {
-        return QString::fromStdString(dir_.Write(name, bytes).string());
+    QByteArray WriteBytes(const std::string& name, const test::Bytes& bytes) {
+        return QByteArray::fromStdString(dir_.Write(name, bytes).string());
     }
 
-    void Open(const QString& path) {
+    void Open(const QByteArray& path) {
         control_.SetCommand("Open");
         control_.SetFileName(path);
         ASSERT_EQ(control_.Error(), 0) << control_.ErrorText().toStdString();
@@ -171,7 +172,7 @@ TEST_F(MediaPlayback, WaveFilesPlayToTheirEndInEveryCoding) {
     };
     for (const WaveCoding& coding : codings) {
         SCOPED_TRACE(coding.name);
-        const QString path =
+        const QByteArray path =
             Generate(std::string(coding.name) + ".wav",
                      QStringList{"-f", "lavfi", "-i", "sine=f=440:d=1:r=22050"} + coding.arguments);
         Open(path);
@@ -402,7 +403,7 @@ TEST(MediaSynthTiming, TicksComeFromTheTempoMap) {
 }
 
 TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
-    const QString video = Video("whole.avi");
+    const QByteArray video = Video("whole.avi");
     QFile whole(video);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
@@ -428,8 +429,8 @@ TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
     };
     for (const auto& [name, content, outcome] : files) {
         SCOPED_TRACE(name);
-        const QString path = QString::fromStdString((dir_.path() / name).string());
-        QFile file(path);
+        const QByteArray path = QByteArray::fromStdString((dir_.path() / name).string());
+        QFile file(QFile::decodeName(path));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();

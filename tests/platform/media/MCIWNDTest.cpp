@@ -84,11 +84,11 @@ Bytes Avi(std::uint32_t start = 0) {
 // A control and the files it opens.
 class MediaMciTest : public ::testing::Test {
 protected:
-    QString Write(const std::string& name, const Bytes& bytes) {
-        return QString::fromStdString(dir_.Write(name, bytes).string());
+    QByteArray Write(const std::string& name, const Bytes& bytes) {
+        return QByteArray::fromStdString(dir_.Write(name, bytes).string());
     }
     // Opens as the players do: "Open", the file name, then the time format.
-    void OpenAsPlayer(const QString& path) {
+    void OpenAsPlayer(const QByteArray& path) {
         control_.SetCommand("Open");
         control_.SetFileName(path);
     }
@@ -245,17 +245,17 @@ TEST_F(MediaMciTest, SequencerReportsItsTracksAndTempo) {
 }
 
 TEST_F(MediaMciTest, CommonQueriesAndInfo) {
-    const QString wav = Write("a.wav", Pcm8Mono());
-    const QString mid = Write("a.mid", TwoTrackMidi());
-    const QString avi = Write("a.avi", Avi());
-    const std::pair<QString, QString> products[] = {
+    const QByteArray wav = Write("a.wav", Pcm8Mono());
+    const QByteArray mid = Write("a.mid", TwoTrackMidi());
+    const QByteArray avi = Write("a.avi", Avi());
+    const std::pair<QByteArray, QString> products[] = {
         {wav, "Wave audio device"}, {mid, "MIDI sequencer"}, {avi, "Digital video device"}};
     for (const auto& [path, product] : products) {
         SCOPED_TRACE(path.toStdString());
         OpenAsPlayer(path);
         ASSERT_EQ(control_.Error(), 0);
         EXPECT_EQ(Ask("info product"), product);
-        EXPECT_EQ(Ask("info file"), path);
+        EXPECT_EQ(Ask("info file"), QString::fromUtf8(path));
         EXPECT_EQ(Ask("status mode"), "stopped");
         EXPECT_EQ(control_.Mode(), "stopped");
         EXPECT_EQ(Ask("status ready"), "true");
@@ -315,9 +315,17 @@ TEST(MediaMciOutputDevices, CapabilitiesByDeviceIndex) {
     EXPECT_FALSE(MidiOutGetDevCaps(1));
 }
 
+TEST_F(MediaMciTest, OpensANameThatIsNotUtf8) {
+    const QByteArray path = Write("f\xFCr elise.wav", Pcm16Stereo());
+    OpenAsPlayer(path);
+    EXPECT_EQ(control_.Error(), 0);
+    EXPECT_EQ(control_.FileName(), path);
+    EXPECT_EQ(Ask("status channels"), "2");
+}
+
 TEST_F(MediaMciTest, OpensTheNameAssignedAfterOpenOrBefore) {
-    const QString first = Write("first.wav", Pcm8Mono());
-    const QString second = Write("second.wav", Pcm16Stereo());
+    const QByteArray first = Write("first.wav", Pcm8Mono());
+    const QByteArray second = Write("second.wav", Pcm16Stereo());
 
     // A name alone opens nothing.
     control_.SetFileName(first);
@@ -387,7 +395,7 @@ TEST_F(MediaMciTest, RejectedFilesGiveTheOpenFailure) {
         EXPECT_EQ(Ask("status length"), "error 257");
         control_.SetFileName("");
     }
-    OpenAsPlayer(QString::fromStdString((dir_.path() / "missing.wav").string()));
+    OpenAsPlayer(QByteArray::fromStdString((dir_.path() / "missing.wav").string()));
     EXPECT_EQ(control_.Error(), 275);
 }
 
@@ -498,9 +506,10 @@ protected:
 };
 
 TEST_F(MediaMciEngineTest, QueriesNeverStartAnEngine) {
-    const QString files[] = {Write("f.wav", Pcm8Mono()), Write("f.mid", TwoTrackMidi()),
-                             Write("f.rmi", test::BuildRmi(TwoTrackMidi())), Write("f.avi", Avi())};
-    for (const QString& path : files) {
+    const QByteArray files[] = {Write("f.wav", Pcm8Mono()), Write("f.mid", TwoTrackMidi()),
+                                Write("f.rmi", test::BuildRmi(TwoTrackMidi())),
+                                Write("f.avi", Avi())};
+    for (const QByteArray& path : files) {
         OpenAsPlayer(path);
         for (const char* command : {"set time format milliseconds",
                                     "status length",
@@ -535,7 +544,7 @@ TEST_F(MediaMciEngineTest, QueriesNeverStartAnEngine) {
 }
 
 TEST_F(MediaMciEngineTest, FirstPlayMakesTheEngineForTheOpenFile) {
-    const QString path = Write("g.avi", Avi());
+    const QByteArray path = Write("g.avi", Avi());
     OpenAsPlayer(path);
     control_.SetVolume(250);
     control_.SetCommand("set time format frames");

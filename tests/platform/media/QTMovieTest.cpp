@@ -4,6 +4,7 @@
 #include "support/TestDir.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <functional>
@@ -29,8 +30,8 @@ const ClipKind kClips[] = {
     {"Mpg", "clip.mpg", 25, {"-c:v", "mpeg1video", "-r", "25", "-c:a", "mp2", "-f", "mpeg"}},
 };
 
-QString MakeClip(const kv::test::TestDir& dir, const ClipKind& clip) {
-    const QString out = QString::fromStdString((dir.path() / clip.file).string());
+QByteArray MakeClip(const kv::test::TestDir& dir, const ClipKind& clip) {
+    const QByteArray out = QByteArray::fromStdString((dir.path() / clip.file).string());
     QStringList arguments = {
         "-v",
         "error",
@@ -43,12 +44,12 @@ QString MakeClip(const kv::test::TestDir& dir, const ClipKind& clip) {
         "lavfi",
         "-i",
         "sine=frequency=440:duration=1:sample_rate=44100"};
-    arguments << clip.codecArguments << out;
+    arguments << clip.codecArguments << QFile::decodeName(out);
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", arguments);
     if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
         ADD_FAILURE() << "ffmpeg failed: " << ffmpeg.readAllStandardError().toStdString();
-        return QString();
+        return QByteArray();
     }
     return out;
 }
@@ -116,7 +117,7 @@ protected:
     std::int64_t FrameTime() const { return movie_.TimeScale() / GetParam().framesPerSecond; }
 
     kv::test::TestDir dir_;
-    QString path_;
+    QByteArray path_;
     QTMovie movie_;
 };
 
@@ -257,8 +258,9 @@ TEST_P(MediaMovieClip, DrawsTheFrameAtTheViewOffsets) {
 INSTANTIATE_TEST_SUITE_P(Clips, MediaMovieClip, ::testing::ValuesIn(kClips),
                          [](const auto& info) { return std::string(info.param.name); });
 
-QString WriteMovie(const kv::test::TestDir& dir, const std::string& name, const fx::Bytes& bytes) {
-    return QString::fromStdString(dir.Write(name, bytes).string());
+QByteArray WriteMovie(const kv::test::TestDir& dir, const std::string& name,
+                      const fx::Bytes& bytes) {
+    return QByteArray::fromStdString(dir.Write(name, bytes).string());
 }
 
 TEST(MediaMovieVr, ReportsItsOpenErrorAndNeverPlays) {
@@ -293,7 +295,7 @@ TEST(MediaMovieVr, ReportsItsOpenErrorAndNeverPlays) {
 TEST(MediaMovieOpen, UnreadableFilesFailWithoutAnEngine) {
     kv::test::TestDir dir;
     const ClipKind& mov = kClips[0];
-    const QString good = MakeClip(dir, mov);
+    const QByteArray good = MakeClip(dir, mov);
     ASSERT_FALSE(good.isEmpty());
     const std::string whole = kv::test::ReadWholeFile(good.toStdString());
     // ffmpeg puts the movie header after the data: the first half has none.
@@ -302,14 +304,14 @@ TEST(MediaMovieOpen, UnreadableFilesFailWithoutAnEngine) {
     for (std::size_t i = 0; i < noise.size(); ++i) {
         noise[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
     }
-    const QString files[] = {
-        QString::fromStdString(dir.Write("half.mov", half).string()),
+    const QByteArray files[] = {
+        QByteArray::fromStdString(dir.Write("half.mov", half).string()),
         WriteMovie(dir, "noise.mov", noise),
         WriteMovie(dir, "noise.mpg", noise),
         WriteMovie(dir, "empty.mov", {}),
-        QString::fromStdString((dir.path() / "missing.mov").string()),
+        QByteArray::fromStdString((dir.path() / "missing.mov").string()),
     };
-    for (const QString& file : files) {
+    for (const QByteArray& file : files) {
         SCOPED_TRACE(file.toStdString());
         QTMovie movie;
         movie.SetHeadlessMedia(true);
@@ -389,7 +391,7 @@ TEST(MediaMovieControl, VolumeKeepsTheMovieScaleAndOwnSizeTakesTheMovieSize) {
     EXPECT_EQ(movie.size(), QSize(10, 10));
     movie.SetOwnSize(true);
     EXPECT_EQ(movie.size(), QSize(120, 90));
-    movie.SetFileName(QString());
+    movie.SetFileName(QByteArray());
     EXPECT_EQ(movie.OpenResult(), kMovieOpenFailed);
     EXPECT_EQ(movie.Duration(), 0);
 }

@@ -180,9 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
 TEST(MediaAnimationOpen, FileNameOpensAndAnEmptyNameCloses) {
+    // The name is bytes as stored: one that is not UTF-8 opens like any other.
     const Animation animation = MakeAnimation(false, 40, 30, 6, 7);
     const test::TestDir dir;
-    const QString path = QString::fromStdString(dir.Write("walk.fli", animation.bytes).string());
+    const QByteArray path =
+        QByteArray::fromStdString(dir.Write("w\xE4lk.fli", animation.bytes).string());
 
     VBAnimation control;
     ASSERT_TRUE(control.SetFileName(path)) << control.LastError().toStdString();
@@ -218,7 +220,8 @@ TEST(MediaAnimationOpen, DamagedFilesAreRefusedWithAReason) {
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
-        const QString path = QString::fromStdString(dir.Write("bad.flc", item.bytes).string());
+        const QByteArray path =
+            QByteArray::fromStdString(dir.Write("bad.flc", item.bytes).string());
         VBAnimation control;
         EXPECT_FALSE(control.SetFileName(path));
         EXPECT_EQ(control.FileName(), "");
@@ -231,7 +234,8 @@ TEST(MediaAnimationOpen, DamagedFilesAreRefusedWithAReason) {
         EXPECT_EQ(control.FileName(), "");
     }
     VBAnimation control;
-    EXPECT_FALSE(control.SetFileName(QString::fromStdString((dir.path() / "none.flc").string())));
+    EXPECT_FALSE(
+        control.SetFileName(QByteArray::fromStdString((dir.path() / "none.flc").string())));
     EXPECT_FALSE(control.LastError().isEmpty());
 }
 

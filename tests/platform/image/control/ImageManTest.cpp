@@ -16,8 +16,8 @@ namespace {
 using kv::image::ImageMan;
 using kv::image::Rgb;
 
-QString Name(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+QByteArray Name(const std::filesystem::path& path) {
+    return QByteArray::fromStdString(path.string());
 }
 
 QRgb Fixture(int x, int y) {
@@ -33,7 +33,7 @@ QRgb ShownAt(const ImageMan& control, int x, int y) {
 class ImageManTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { kv::image::EnsureMagick(); }
-    QString Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    QByteArray Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         return Name(dir.Write(name, bytes));
     }
     kv::test::TestDir dir;
@@ -121,7 +121,7 @@ TEST_F(ImageManTest, RotationSwapsWidthAndHeightAndTurnsThePixels) {
 
 TEST_F(ImageManTest, MirrorAndInvertChangeOnlyTheShownCopy) {
     const auto bytes = kv::fixtures::BmpFile(6, 4, 24);
-    const QString path = Write("M.BMP", bytes);
+    const QByteArray path = Write("M.BMP", bytes);
     control.SetFileName(path);
     ASSERT_TRUE(control.SetMirror(1));
     EXPECT_EQ(ShownAt(control, 0, 1), Fixture(5, 1));
@@ -146,7 +146,7 @@ TEST_F(ImageManTest, MirrorAndInvertChangeOnlyTheShownCopy) {
 
 TEST_F(ImageManTest, ColourReductionAndIncreaseWorkOnTheLoadedPicture) {
     const auto bytes = kv::fixtures::BmpFile(40, 30, 24);
-    const QString path = Write("C.BMP", bytes);
+    const QByteArray path = Write("C.BMP", bytes);
     control.SetFileName(path);
     struct Step {
         int reduction;
@@ -238,9 +238,9 @@ TEST_F(ImageManTest, CopyPutsTheSelectionOrTheWholePictureOnTheClipboard) {
 
 TEST_F(ImageManTest, SaveAsAsksThroughTheProgramsQuestionBox) {
     control.SetFileName(Write("SRC.BMP", kv::fixtures::BmpFile(10, 6, 4)));
-    const QString target = Write("DEST.TIF", std::vector<std::uint8_t>{1, 2, 3});
+    const QByteArray target = Write("DEST.TIF", std::vector<std::uint8_t>{1, 2, 3});
     int asked = 0;
-    control.SetOverwriteAsk([&](const QString& name) {
+    control.SetOverwriteAsk([&](const QByteArray& name) {
         ++asked;
         EXPECT_EQ(name, target);
         return false;
@@ -260,8 +260,22 @@ TEST_F(ImageManTest, SaveAsAsksThroughTheProgramsQuestionBox) {
     EXPECT_EQ(reader.Kind(), kv::image::ImageKind::Tiff);
 }
 
+TEST_F(ImageManTest, LoadsAndSavesUnderANameThatIsNotUtf8) {
+    control.SetFileName(Write("caf\xE9.bmp", kv::fixtures::BmpFile(7, 5, 24)));
+    ASSERT_EQ(control.Status(), ImageMan::kLoaded) << control.ErrorText().toStdString();
+    EXPECT_EQ(control.FileName(), Name(dir.path() / "caf\xE9.bmp"));
+    const QByteArray target = Name(dir.path() / "gr\xFC\xDF.bmp");
+    ASSERT_TRUE(control.SaveAs(target)) << control.SaveErrorText().toStdString();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "gr\xFC\xDF.bmp"));
+    ImageMan reader;
+    reader.SetFileName(target);
+    EXPECT_EQ(reader.Status(), ImageMan::kLoaded) << reader.ErrorText().toStdString();
+    EXPECT_EQ(reader.PixelWidth(), 7);
+    EXPECT_EQ(reader.PixelHeight(), 5);
+}
+
 TEST_F(ImageManTest, PreviewDecodeSavesTheWholePictureWithItsEdits) {
-    const QString path =
+    const QByteArray path =
         Write("WIDE.JPG", kv::fixtures::JpegFile(kv::fixtures::QuadrantImage(800, 400)));
     control.SetPreviewSize(QSize(172, 146));
     control.SetFileName(path);
@@ -269,7 +283,7 @@ TEST_F(ImageManTest, PreviewDecodeSavesTheWholePictureWithItsEdits) {
     EXPECT_EQ(control.ShownPixmap().Width(), 172);
     ASSERT_TRUE(control.SetRotation(90));
     control.SetJpegQuality(80);
-    const QString target = Name(dir.path() / "TURNED.BMP");
+    const QByteArray target = Name(dir.path() / "TURNED.BMP");
     ASSERT_TRUE(control.SaveAs(target)) << control.SaveErrorText().toStdString();
     ImageMan reader;
     reader.SetFileName(target);
@@ -286,7 +300,7 @@ TEST_F(ImageManTest, PrintDrawsIntoTheRectangleOnThePage) {
     const auto pdf = dir.path() / "page.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(Name(pdf));
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
     // Two inches by one, centred near the top of the page (twips, y up).
     control.SetPrintRect(1440, -1440, 4320, -2880);
     QPainter painter(&printer);
