@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
               "Prefix=BATCH\nStart=0\n");
     WriteText(directory, "bom-crlf.ini", "\xEF\xBB\xBF[MAIN]\r\nlp=C:\\WINDOWS\r\n; note\r\n");
     WriteText(directory, "windows-1252.ini",
-              "[PROGRAM]\r\nUser1=Paint\xA5" "C:\\PAINT.EXE\r\nUser2=Caf\xC3\xA9\xC2\xA5/x\r\n");
+              "[PROGRAM]\r\nUser1=Paint\xA5"
+              "C:\\PAINT.EXE\r\nUser2=Caf\xC3\xA9\xC2\xA5/x\r\n");
     WriteText(directory, "duplicates.ini", "[main]\nLP=a\nlp=b\n[MAIN]\nInit=1\n[BATCH]\nx");
     WriteText(directory, "odd-lines.ini", "  [ MAIN ] trailing\n=\nkey\n'q'='v'\r[\n]\n\r");
     return 0;

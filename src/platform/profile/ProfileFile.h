@@ -72,7 +72,7 @@ private:
     std::size_t FindKey(const Section& section, std::string_view key) const;
     void IndexSections();
 
-    std::string bytes_;            // the file as read
+    std::string bytes_;             // the file as read
     std::deque<std::string> texts_; // decoded and new line texts
     std::vector<Section> sections_; // sections_[0]: the lines before the first header
     std::unordered_map<std::string, std::size_t> sectionIndex_;

@@ -182,8 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         OddFile{"ByteOrderMark", "\xEF\xBB\xBF[MAIN]\r\nlp=/data\r\n", "MAIN", "lp", "/data"},
         // One Windows-1252 line does not make the UTF-8 lines read as Windows-1252.
         OddFile{"OneWindows1252Line",
-                "[MAIN]\nTextEd=/opt/\xC3\xA9" "diteur\n[PROGRAM]\nUser1=Paint\xA5/bin/paint\n",
-                "MAIN", "TextEd", "/opt/\xC3\xA9" "diteur"},
+                "[MAIN]\nTextEd=/opt/\xC3\xA9"
+                "diteur\n[PROGRAM]\nUser1=Paint\xA5/bin/paint\n",
+                "MAIN", "TextEd",
+                "/opt/\xC3\xA9"
+                "diteur"},
         OddFile{"Windows1252Value", "[MAIN]\nlp=/x\n[PROGRAM]\nUser1=Caf\xE9\xA5/bin/cafe\n",
                 "PROGRAM", "User1", "Caf\xC3\xA9\xC2\xA5/bin/cafe"},
         OddFile{"MixedLineEndsAndNoFinalLineEnd", "[MAIN]\r\nlp=/a\n; note\r\nInit=1", "MAIN",
@@ -192,12 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProfileFile, AChangeRewritesOnlyItsLine) {
     const std::string bytes = "\xEF\xBB\xBF; caf\xE9\r\n[MAIN]\r\nlp=/old\r\n"
-                              "TextEd=/opt/\xC3\xA9" "diteur\r\n[PROGRAM]\r\nUser1=Paint\xA5/p";
+                              "TextEd=/opt/\xC3\xA9"
+                              "diteur\r\n[PROGRAM]\r\nUser1=Paint\xA5/p";
     auto profile = ProfileFile::Parse(bytes);
     ASSERT_TRUE(profile.SetValue("MAIN", "lp", "/new/\xC3\xA9t\xC3\xA9"));
     ASSERT_TRUE(profile.SetValue("PROGRAM", "User2", "Ed\xC2\xA5/bin/ed"));
     EXPECT_EQ(profile.Text(), "\xEF\xBB\xBF; caf\xE9\r\n[MAIN]\r\nlp=/new/\xC3\xA9t\xC3\xA9\r\n"
-                              "TextEd=/opt/\xC3\xA9" "diteur\r\n[PROGRAM]\r\nUser1=Paint\xA5/p\r\n"
+                              "TextEd=/opt/\xC3\xA9"
+                              "diteur\r\n[PROGRAM]\r\nUser1=Paint\xA5/p\r\n"
                               "User2=Ed\xC2\xA5/bin/ed\r\n");
     // Read again, every line decodes on its own.
     const auto again = ProfileFile::Parse(profile.Text());
@@ -250,9 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedWrite{"BracketInSection", "MAIN]\n[LAUNCHER", "Prog1", "x"},
                     RefusedWrite{"ClosingBracketInSection", "MA]IN", "lp", "x"},
                     RefusedWrite{"LineFeedInSection", "MAIN\nX", "lp", "x"}),
-    [](const testing::TestParamInfo<RefusedWrite>& info) {
-        return std::string(info.param.name);
-    });
+    [](const testing::TestParamInfo<RefusedWrite>& info) { return std::string(info.param.name); });
 
 TEST(PrivateProfile, StaleTemporaryFilesOfTheWriterAreRemoved) {
     kv::test::TestDir dir;
@@ -271,7 +274,7 @@ TEST(PrivateProfile, StaleTemporaryFilesOfTheWriterAreRemoved) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".VI95.INI.abc", ".VI95.INI.abc-de",
-                                              ".VI95.INI.abcdefg", ".VI95.INI.qwerty",
-                                              ".WIN.INI.abcdef", "VI95.INI"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{".VI95.INI.abc", ".VI95.INI.abc-de", ".VI95.INI.abcdefg",
+                                        ".VI95.INI.qwerty", ".WIN.INI.abcdef", "VI95.INI"}));
 }
