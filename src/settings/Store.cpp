@@ -115,6 +115,7 @@ QString Store::ReadAtLeastDefault(const QString& section, const QString& key,
 }
 
 void Store::LoadMainSettings(const QString& windowsDir) {
+    unreadableAtStart_ = SettingsReadError();
     lp = ReadIniText(kMain, "lp", windowsDir);
     if (lp.isEmpty() || !QDir::isAbsolutePath(lp)) {
         lp = windowsDir;
@@ -244,6 +245,14 @@ void Store::ReadWindowsIni(WindowsKind kind, const MediaDeviceProbe& devices) {
 }
 
 SaveReport Store::SaveSettings(const QString& lastDirectory, const WindowPlacement& placement) {
+    // What this run holds are the defaults, not the file's values: writing them would lose those.
+    if (!unreadableAtStart_.isEmpty()) {
+        SaveReport report;
+        report.file = SettingsPath();
+        report.failure = unreadableAtStart_;
+        report.unreadable = true;
+        return report;
+    }
     return Save(SettingsPath(), {
                                     {kMain, "lp", lastDirectory},
                                     {kMain, "Init", BuildInitString(init, placement)},

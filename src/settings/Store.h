@@ -94,7 +94,8 @@ public:
     void LoadMainSettings(const QString& windowsDir);
     // Second read: every other key, and the Windows INI values.
     void LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices);
-    // Writes lp, Init, dV and [BATCH] in one replacement of the file.
+    // Writes lp, Init, dV and [BATCH] in one replacement of the file; nothing when the file
+    // could not be read at the first read, even if it can be now.
     SaveReport SaveSettings(const QString& lastDirectory, const WindowPlacement& placement);
     SaveReport SaveWinFileSettings();
 
@@ -136,6 +137,7 @@ private:
 
     QString homeDir_;
     mutable std::map<QString, profile::ProfileOnDisk> files_;
+    QString unreadableAtStart_; // why VI95.INI could not be read at the first read
 };
 
 // Caption and path of a "caption¥path" value; text without the separator is all caption.

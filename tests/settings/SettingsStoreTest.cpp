@@ -365,6 +365,12 @@ TEST(SettingsStore, AnUnreadableFileGivesTheDefaultsAndIsNotReplaced) {
     EXPECT_TRUE(report.unreadable);
     EXPECT_FALSE(report.Complete());
     EXPECT_EQ(dir.Read("VI95.INI/inside"), "keep");
+    // Readable again by the time of the save, it still keeps its own values.
+    std::filesystem::remove_all(dir.path() / "VI95.INI");
+    const std::string own = "[MAIN]\nlp=/own\nInit=001\n";
+    dir.Write("VI95.INI", own);
+    EXPECT_EQ(store.SaveSettings("/data", {}).failure, "Is a directory");
+    EXPECT_EQ(dir.Read("VI95.INI"), own);
 
     kv::test::TestDir readable;
     readable.Write("VI95.INI", "[MAIN]\nlp=/x\n");
