@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace kv::app {
 
@@ -37,6 +38,8 @@ Program::Outcome Program::StartProgram() {
         services.instance->ActivateOther();
         return Outcome::DuplicateInstance;
     }
+    // Only this instance writes the settings, so a temporary file left now is a killed save's.
+    session_.settings.RemoveStaleTemporaryFiles();
 
     const int twipsX = TwipsPerPixel(services.screen->LogicalDpiX());
     const int twipsY = TwipsPerPixel(services.screen->LogicalDpiY());
@@ -86,6 +89,14 @@ Program::Outcome Program::StartProgram() {
     platform::ShowWithEffect(mainWindow_.get(), 30, false, session_.EffectsOn());
     QApplication::processEvents();
 
+    const QString settingsError = session_.settings.SettingsReadError();
+    if (!settingsError.isEmpty()) {
+        services.prompter->MessageBox(
+            SettingsUnreadableMessage(session_.settings.SettingsPath(), settingsError),
+            platform::kExclamation, app.AppTitle);
+        toldSettingsUnreadable_ = true;
+    }
+
     services.instance->onActivate = [this] {
         if (mainWindow_->isMinimized()) {
             mainWindow_->showNormal();
@@ -130,8 +141,17 @@ void Program::ShutdownProgram() {
     placement.normal = !mainWindow_->isMinimized() && !mainWindow_->isMaximized();
     placement.topPixels = mainWindow_->frameGeometry().top();
     placement.leftPixels = mainWindow_->frameGeometry().left();
-    settingsSaved_ = session_.settings.SaveSettings(
+    const settings::SaveReport saved = session_.settings.SaveSettings(
         settings::LastDirectoryToStore(current, fixed, windowsDir), placement);
+    settingsSaved_ = saved.Complete();
+    for (const QString& line : SettingsSaveErrorLines(saved)) {
+        std::fprintf(stderr, "kestrelvista95: %s\n", qUtf8Printable(line));
+    }
+    // An unreadable file was announced at start; saying it again at exit tells nothing new.
+    if (!settingsSaved_ && !(saved.unreadable && toldSettingsUnreadable_)) {
+        session_.services.prompter->MessageBox(SettingsSaveMessage(saved), platform::kExclamation,
+                                               session_.app.AppTitle);
+    }
     QApplication::processEvents();
     QCoreApplication::quit();
 }

@@ -33,6 +33,7 @@ private:
     Session& session_;
     std::unique_ptr<shell::FM1> mainWindow_;
     bool settingsSaved_ = false;
+    bool toldSettingsUnreadable_ = false;
 };
 
 } // namespace kv::app

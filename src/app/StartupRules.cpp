@@ -54,6 +54,41 @@ QString LoadProblemMessage(int errorNumber) {
         .arg(errorNumber);
 }
 
+QString SettingsUnreadableMessage(const QString& file, const QString& reason) {
+    return QString("The settings file %1 could not be read: %2.\nThe program starts with its "
+                   "default settings and will not replace the file.")
+        .arg(file, reason);
+}
+
+QString SettingsSaveMessage(const settings::SaveReport& report) {
+    if (!report.failure.isEmpty()) {
+        const QString kept = report.unreadable
+                                 ? QStringLiteral("It could not be read, so it was not replaced.")
+                                 : QStringLiteral("The file was left as it was.");
+        return QString("The settings could not be saved to %1: %2.\n%3")
+            .arg(report.file, report.failure, kept);
+    }
+    if (!report.refused.isEmpty()) {
+        return QString("The settings were saved to %1, but %2 kept the earlier value: the new "
+                       "value holds a line break, which a settings file cannot hold.")
+            .arg(report.file, report.refused.join(", "));
+    }
+    return QString();
+}
+
+QStringList SettingsSaveErrorLines(const settings::SaveReport& report) {
+    QStringList lines;
+    if (!report.failure.isEmpty()) {
+        lines.push_back(
+            QString("cannot save the settings to %1: %2").arg(report.file, report.failure));
+    }
+    for (const QString& key : report.refused) {
+        lines.push_back(QString("%1: %2 kept the earlier value: the new value holds a line break")
+                            .arg(report.file, key));
+    }
+    return lines;
+}
+
 int StartWindowHeight(settings::WindowsKind kind, int frameAllowance) {
     return kind == settings::WindowsKind::Win95 ? 128 + frameAllowance : 150;
 }

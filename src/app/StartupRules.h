@@ -28,6 +28,13 @@ std::vector<Message> QuickTimeInitializationMessages(const media::MovieEngineSta
 // "I have a problem loading: Error n" and the help hint.
 QString LoadProblemMessage(int errorNumber);
 
+// Told at start when VI95.INI exists but cannot be read: the run goes on with the defaults.
+QString SettingsUnreadableMessage(const QString& file, const QString& reason);
+// Told at exit when the settings were not saved whole; empty when they were.
+QString SettingsSaveMessage(const settings::SaveReport& report);
+// The same for standard error, one line per fault, each naming the file.
+QStringList SettingsSaveErrorLines(const settings::SaveReport& report);
+
 // The start window is 128 pixels plus a frame allowance high on Win95, else 150.
 int StartWindowHeight(settings::WindowsKind kind, int frameAllowance);
 

@@ -40,13 +40,20 @@ Store::Store(QString homeDir) : homeDir_(std::move(homeDir)) {
     batchSaveAsPatterns = {"*.BMP", "*.EPS", "*.GIF", "*.JPG", "*.PCX", "*.TIF"};
 }
 
+profile::ProfileOnDisk& Store::File(const QString& path) const {
+    auto found = files_.find(path);
+    if (found == files_.end()) {
+        found = files_.emplace(path, profile::ProfileOnDisk(Utf8(path))).first;
+    }
+    return found->second;
+}
+
 QString Store::ReadFrom(const QString& file, const QString& section, const QString& key,
                         const QString& defaultValue) const {
     const std::string sectionText = Utf8(section);
     const std::string keyText = Utf8(key);
-    return FromUtf8(profile::GetPrivateProfileString(std::string_view(sectionText),
-                                                     std::string_view(keyText), Utf8(defaultValue),
-                                                     Utf8(file))
+    return FromUtf8(profile::GetProfileString(File(file).Current(), std::string_view(sectionText),
+                                              std::string_view(keyText), Utf8(defaultValue))
                         .text);
 }
 
@@ -55,22 +62,50 @@ QString Store::ReadIniText(const QString& section, const QString& key,
     return ReadFrom(SettingsPath(), section, key, defaultValue);
 }
 
+SaveReport Store::Save(const QString& file, const std::vector<Entry>& entries) {
+    SaveReport report;
+    report.file = file;
+    profile::ProfileOnDisk& disk = File(file);
+    report.unreadable = disk.ReadError().has_value();
+    const auto failure = disk.Update([&](profile::ProfileFile& profile) {
+        for (const Entry& entry : entries) {
+            if (!profile.SetValue(Utf8(entry.section), Utf8(entry.key), Utf8(entry.value))) {
+                report.refused.push_back("[" + entry.section + "] " + entry.key);
+            }
+        }
+    });
+    if (failure) {
+        report.failure = FromUtf8(*failure);
+        report.refused.clear();
+    }
+    return report;
+}
+
 bool Store::WriteIniText(const QString& section, const QString& key, const QString& value) {
-    const std::string keyText = Utf8(key);
-    const std::string valueText = Utf8(value);
-    return profile::WritePrivateProfileString(Utf8(section), std::string_view(keyText),
-                                              std::string_view(valueText), Utf8(SettingsPath()));
+    return Save(SettingsPath(), {{section, key, value}}).Complete();
 }
 
 bool Store::DeleteIniKey(const QString& section, const QString& key) {
-    const std::string keyText = Utf8(key);
-    return profile::WritePrivateProfileString(Utf8(section), std::string_view(keyText),
-                                              std::nullopt, Utf8(SettingsPath()));
+    return !File(SettingsPath()).Update([&](profile::ProfileFile& profile) {
+        profile.RemoveKey(Utf8(section), Utf8(key));
+    });
 }
 
 bool Store::DeleteIniSection(const QString& section) {
-    return profile::WritePrivateProfileString(Utf8(section), std::nullopt, std::nullopt,
-                                              Utf8(SettingsPath()));
+    return !File(SettingsPath()).Update([&](profile::ProfileFile& profile) {
+        profile.RemoveSection(Utf8(section));
+    });
+}
+
+QString Store::SettingsReadError() const {
+    const auto& error = File(SettingsPath()).ReadError();
+    return error ? FromUtf8(*error) : QString();
+}
+
+void Store::RemoveStaleTemporaryFiles() const {
+    for (const char* name : {"VI95.INI", "WINFILE.INI"}) {
+        profile::RemoveStaleTemporaryFiles(Utf8(homeDir_), name);
+    }
 }
 
 QString Store::ReadAtLeastDefault(const QString& section, const QString& key,
@@ -80,6 +115,7 @@ QString Store::ReadAtLeastDefault(const QString& section, const QString& key,
 }
 
 void Store::LoadMainSettings(const QString& windowsDir) {
+    unreadableAtStart_ = SettingsReadError();
     lp = ReadIniText(kMain, "lp", windowsDir);
     if (lp.isEmpty() || !QDir::isAbsolutePath(lp)) {
         lp = windowsDir;
@@ -113,8 +149,8 @@ void Store::LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices) {
 
 void Store::ReadPrograms() {
     programs.clear();
-    const auto keys = profile::GetPrivateProfileString(std::string_view("PROGRAM"), std::nullopt,
-                                                       "", Utf8(SettingsPath()));
+    const auto keys = profile::GetProfileString(File(SettingsPath()).Current(),
+                                                std::string_view("PROGRAM"), std::nullopt, "");
     // One program per key: the keys are counted, not their characters, so ten users and more
     // are all found.
     const std::size_t count = profile::CountListEntries(keys.text);
@@ -195,44 +231,48 @@ void Store::ReadWindowsIni(WindowsKind kind, const MediaDeviceProbe& devices) {
     }
 
     windowsIni.extensions.clear();
-    const auto keys = profile::GetPrivateProfileString(std::string_view("Extensions"), std::nullopt,
-                                                       "", Utf8(winIni));
+    const auto keys = profile::GetProfileString(File(winIni).Current(),
+                                                std::string_view("Extensions"), std::nullopt, "");
     for (const auto& key :
          QString::fromStdString(keys.text).split(QChar('\0'), Qt::SkipEmptyParts)) {
         windowsIni.extensions.push_back(key);
     }
 
-    const std::string file = Utf8(winFileIni);
-    windowsIni.ConfirmDelete = profile::GetPrivateProfileInt("Settings", "ConfirmDelete", 1, file);
-    windowsIni.ConfirmSubDel = profile::GetPrivateProfileInt("Settings", "ConfirmSubDel", 1, file);
-    windowsIni.ConfirmReplace =
-        profile::GetPrivateProfileInt("Settings", "ConfirmReplace", 1, file);
+    const profile::ProfileFile& winFile = File(winFileIni).Current();
+    windowsIni.ConfirmDelete = profile::GetProfileInt(winFile, "Settings", "ConfirmDelete", 1);
+    windowsIni.ConfirmSubDel = profile::GetProfileInt(winFile, "Settings", "ConfirmSubDel", 1);
+    windowsIni.ConfirmReplace = profile::GetProfileInt(winFile, "Settings", "ConfirmReplace", 1);
 }
 
-bool Store::SaveSettings(const QString& lastDirectory, const WindowPlacement& placement) {
-    bool ok = WriteIniText(kMain, "lp", lastDirectory);
-    ok = WriteIniText(kMain, "Init", BuildInitString(init, placement)) && ok;
-    ok = WriteIniText(kMain, "dV", BuildVolumeString(volumes)) && ok;
-    ok = WriteIniText(kBatch, "Prefix", batch.Prefix) && ok;
-    ok = WriteIniText(kBatch, "Suffix", batch.Suffix) && ok;
-    ok = WriteIniText(kBatch, "Start", QString::number(batch.Start)) && ok;
-    ok = WriteIniText(kBatch, "Increment", QString::number(batch.Increment)) && ok;
-    ok = WriteIniText(kBatch, "Init", batch.Init) && ok;
-    return ok;
-}
-
-bool Store::SaveWinFileSettings() {
-    const std::string file = Utf8(IniPath("WINFILE.INI"));
-    bool ok = true;
-    for (const auto& [key, value] : {std::pair{"ConfirmDelete", windowsIni.ConfirmDelete},
-                                     std::pair{"ConfirmSubDel", windowsIni.ConfirmSubDel},
-                                     std::pair{"ConfirmReplace", windowsIni.ConfirmReplace}}) {
-        const std::string number = std::to_string(value);
-        ok = profile::WritePrivateProfileString("Settings", std::string_view(key),
-                                                std::string_view(number), file) &&
-             ok;
+SaveReport Store::SaveSettings(const QString& lastDirectory, const WindowPlacement& placement) {
+    // What this run holds are the defaults, not the file's values: writing them would lose those.
+    if (!unreadableAtStart_.isEmpty()) {
+        SaveReport report;
+        report.file = SettingsPath();
+        report.failure = unreadableAtStart_;
+        report.unreadable = true;
+        return report;
     }
-    return ok;
+    return Save(SettingsPath(), {
+                                    {kMain, "lp", lastDirectory},
+                                    {kMain, "Init", BuildInitString(init, placement)},
+                                    {kMain, "dV", BuildVolumeString(volumes)},
+                                    {kBatch, "Prefix", batch.Prefix},
+                                    {kBatch, "Suffix", batch.Suffix},
+                                    {kBatch, "Start", QString::number(batch.Start)},
+                                    {kBatch, "Increment", QString::number(batch.Increment)},
+                                    {kBatch, "Init", batch.Init},
+                                });
+}
+
+SaveReport Store::SaveWinFileSettings() {
+    const QString settings = QStringLiteral("Settings");
+    return Save(IniPath("WINFILE.INI"),
+                {
+                    {settings, "ConfirmDelete", QString::number(windowsIni.ConfirmDelete)},
+                    {settings, "ConfirmSubDel", QString::number(windowsIni.ConfirmSubDel)},
+                    {settings, "ConfirmReplace", QString::number(windowsIni.ConfirmReplace)},
+                });
 }
 
 UserProgram SplitProgramValue(const QString& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile/ProfileOnDisk.h"
 #include "settings/InitOptions.h"
 #include "settings/VolumeString.h"
 #include "settings/WindowsKind.h"
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <vector>
 
 namespace kv::settings {
@@ -54,6 +56,16 @@ struct MediaDeviceProbe {
     virtual bool CanPlayMidi() const = 0;
 };
 
+// What a save did. The file is replaced whole, in one write, or not at all; a value the file
+// cannot hold (a line break in it) is refused and the file keeps the earlier value.
+struct SaveReport {
+    QString file;
+    QString failure;         // why the file was not replaced ("Permission denied"); empty if it was
+    bool unreadable = false; // not replaced because it exists and could not be read
+    QStringList refused;     // "[MAIN] lp" for each value that kept its earlier value
+    bool Complete() const { return failure.isEmpty() && refused.isEmpty(); }
+};
+
 // The settings file VI95.INI in the program's home, and the Windows INI files beside it.
 class Store {
 public:
@@ -63,20 +75,29 @@ public:
     QString IniPath(const QString& name) const { return homeDir_ + "/" + name; }
     const QString& HomeDir() const { return homeDir_; }
 
+    // Each file is parsed once and read again only when it changes on disk.
     QString ReadIniText(const QString& section, const QString& key,
                         const QString& defaultValue) const;
-    // Returns false when the file could not be replaced; the old file is then untouched.
+    // Returns false when the file could not be replaced or the value was refused; the old file
+    // is then untouched.
     bool WriteIniText(const QString& section, const QString& key, const QString& value);
     bool DeleteIniKey(const QString& section, const QString& key);
     bool DeleteIniSection(const QString& section);
+
+    // Why VI95.INI exists but cannot be read ("Permission denied"); empty when it was read or
+    // is missing. Such a file is read as empty and never replaced.
+    QString SettingsReadError() const;
+    // Removes the temporary files of saves that were killed before they finished.
+    void RemoveStaleTemporaryFiles() const;
 
     // First read: [MAIN] lp and Init. `windowsDir` replaces an empty or relative lp.
     void LoadMainSettings(const QString& windowsDir);
     // Second read: every other key, and the Windows INI values.
     void LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices);
-    // Writes lp, Init, dV and [BATCH]; returns false when the file could not be written.
-    bool SaveSettings(const QString& lastDirectory, const WindowPlacement& placement);
-    bool SaveWinFileSettings();
+    // Writes lp, Init, dV and [BATCH] in one replacement of the file; nothing when the file
+    // could not be read at the first read, even if it can be now.
+    SaveReport SaveSettings(const QString& lastDirectory, const WindowPlacement& placement);
+    SaveReport SaveWinFileSettings();
 
     // The values, as read (and as changed by the program since).
     QString lp;
@@ -99,6 +120,14 @@ private:
     // The reading rule of the keys that ignore a stored value shorter than the default.
     QString ReadAtLeastDefault(const QString& section, const QString& key,
                                const QString& defaultValue) const;
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Sets every entry and replaces the file once.
+    SaveReport Save(const QString& file, const std::vector<Entry>& entries);
+    profile::ProfileOnDisk& File(const QString& path) const;
     QString ReadFrom(const QString& file, const QString& section, const QString& key,
                      const QString& defaultValue) const;
     void ReadPrograms();
@@ -107,6 +136,8 @@ private:
     void ReadWindowsIni(WindowsKind kind, const MediaDeviceProbe& devices);
 
     QString homeDir_;
+    mutable std::map<QString, profile::ProfileOnDisk> files_;
+    QString unreadableAtStart_; // why VI95.INI could not be read at the first read
 };
 
 // Caption and path of a "caption¥path" value; text without the separator is all caption.

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace kv;
@@ -225,4 +227,119 @@ TEST(StartupRules, CommandLine) {
         EXPECT_FALSE(app::ParseCommandLine(bad, "/x").error.isEmpty())
             << bad.join(' ').toStdString();
     }
+}
+
+TEST(Startup, AnUnreadableSettingsFileIsAnnouncedOnceAndNotReplaced) {
+    test::TestDir home;
+    // A directory in the file's place cannot be read, whoever runs the test.
+    home.MakeDir("VI95.INI");
+    home.Write("VI95.INI/inside", "keep");
+    TestSession t(home);
+    app::Program program(*t.session);
+    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+    ASSERT_EQ(t.handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(t.handles.prompter->shown[0].text,
+              "The settings file " + Q(home.path()) +
+                  "/VI95.INI could not be read: Is a directory.\nThe program starts with its "
+                  "default settings and will not replace the file.");
+    EXPECT_EQ(t.handles.prompter->shown[0].title, "Kestrelvista 95");
+    EXPECT_EQ(t.handles.prompter->shown[0].style, platform::kExclamation);
+    EXPECT_EQ(t.session->currentDir, t.session->app.WindowsDir + "/");
+    program.MainWindow()->close();
+    // Not saved, and not said twice.
+    EXPECT_FALSE(program.SettingsSaved());
+    EXPECT_EQ(t.handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(home.Read("VI95.INI/inside"), "keep");
+}
+
+TEST(Startup, AFailedSaveAtExitIsToldAndLeavesTheOldFileWhole) {
+    test::TestDir home;
+    const std::string before = "[MAIN]\nlp=" + home.path().string() + "\n";
+    home.Write("VI95.INI", before);
+    TestSession t(home);
+    app::Program program(*t.session);
+    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+    ASSERT_TRUE(t.handles.prompter->shown.empty());
+    // A file size limit makes the write fail, as a full disk would.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 32;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    program.MainWindow()->close();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(program.SettingsSaved());
+    ASSERT_EQ(t.handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(t.handles.prompter->shown[0].text,
+              "The settings could not be saved to " + Q(home.path()) +
+                  "/VI95.INI: File too large.\nThe file was left as it was.");
+    EXPECT_EQ(t.handles.prompter->shown[0].style, platform::kExclamation);
+    EXPECT_EQ(home.Read("VI95.INI"), before);
+}
+
+TEST(Startup, AStartFolderNamedWithLineBreaksIsNotWrittenIntoTheSettings) {
+    test::TestDir home;
+    const auto pictures = home.MakeDir("pictures");
+    const auto injecting = home.MakeDir("inj\n[LAUNCHER]\nProg1=...");
+    home.Write("VI95.INI", "[MAIN]\nlp=" + pictures.string() + "\n");
+    TestSession t(home);
+    app::Program program(*t.session);
+    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+    ASSERT_TRUE(program.MainWindow()->ChangeDirectory(Q(injecting)));
+    program.MainWindow()->close();
+    EXPECT_FALSE(program.SettingsSaved());
+    ASSERT_EQ(t.handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(t.handles.prompter->shown[0].text,
+              "The settings were saved to " + Q(home.path()) +
+                  "/VI95.INI, but [MAIN] lp kept the earlier value: the new value holds a line "
+                  "break, which a settings file cannot hold.");
+    const std::string ini = home.Read("VI95.INI");
+    EXPECT_NE(ini.find("\nlp=" + pictures.string() + "\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("[LAUNCHER]"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Prog1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("\nInit="), std::string::npos) << ini;
+}
+
+TEST(Startup, TemporaryFilesOfAKilledSaveAreRemoved) {
+    test::TestDir home;
+    home.Write(".VI95.INI.k1ll3d", "[MAIN]\nlp=/half");
+    home.Write(".WINFILE.INI.Xy12Zw", "[Settings]");
+    home.Write(".VI95.INI.user-file", "kept");
+    TestSession t(home);
+    app::Program program(*t.session);
+    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+    EXPECT_FALSE(std::filesystem::exists(home.path() / ".VI95.INI.k1ll3d"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / ".WINFILE.INI.Xy12Zw"));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / ".VI95.INI.user-file"));
+    program.MainWindow()->close();
+}
+
+TEST(StartupRules, SettingsSaveMessagesAndErrorLines) {
+    settings::SaveReport written;
+    written.file = "/h/VI95.INI";
+    EXPECT_TRUE(app::SettingsSaveMessage(written).isEmpty());
+    EXPECT_TRUE(app::SettingsSaveErrorLines(written).isEmpty());
+
+    settings::SaveReport unreadable = written;
+    unreadable.failure = "Permission denied";
+    unreadable.unreadable = true;
+    EXPECT_EQ(app::SettingsSaveMessage(unreadable),
+              "The settings could not be saved to /h/VI95.INI: Permission denied.\nIt could not "
+              "be read, so it was not replaced.");
+    EXPECT_EQ(app::SettingsSaveErrorLines(unreadable),
+              QStringList{"cannot save the settings to /h/VI95.INI: Permission denied"});
+
+    settings::SaveReport refused = written;
+    refused.refused = QStringList{"[MAIN] lp", "[BATCH] Prefix"};
+    EXPECT_EQ(app::SettingsSaveErrorLines(refused),
+              (QStringList{"/h/VI95.INI: [MAIN] lp kept the earlier value: the new value holds a "
+                           "line break",
+                           "/h/VI95.INI: [BATCH] Prefix kept the earlier value: the new value "
+                           "holds a line break"}));
+    EXPECT_TRUE(app::SettingsSaveMessage(refused).contains("[MAIN] lp, [BATCH] Prefix kept"));
+    EXPECT_EQ(app::SettingsUnreadableMessage("/x/VI95.INI", "Permission denied"),
+              "The settings file /x/VI95.INI could not be read: Permission denied.\nThe program "
+              "starts with its default settings and will not replace the file.");
 }

@@ -5,7 +5,9 @@
 #include "support/TestDir.h"
 
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace kv::settings;
 
@@ -199,7 +201,7 @@ TEST(SettingsStore, VolumesAreReadOnlyOnWindows31ButAlwaysWritten) {
     win95.LoadMainSettings("/home/user");
     win95.LoadSettings(WindowsKind::Win95, devices);
     EXPECT_EQ(win95.volumes, Volumes{});
-    ASSERT_TRUE(win95.SaveSettings("/data", {}));
+    ASSERT_TRUE(win95.SaveSettings("/data", {}).Complete());
     EXPECT_EQ(win95.ReadIniText("MAIN", "dV", ""), "500500500150");
 
     dir.Write("VI95.INI", "[MAIN]\ndV=100200300100\n");
@@ -219,7 +221,7 @@ TEST(SettingsStore, SaveWritesTheMainAndBatchKeysInOneBase) {
     EXPECT_EQ(store.batch.Start, 12);
     EXPECT_EQ(store.batch.Increment, 10);
     EXPECT_EQ(store.batch.Init, "111101100");
-    ASSERT_TRUE(store.SaveSettings("/data/pictures", {true, 10, 20}));
+    ASSERT_TRUE(store.SaveSettings("/data/pictures", {true, 10, 20}).Complete());
 
     Store again(Q(dir.path()));
     again.LoadMainSettings("/home/user");
@@ -267,4 +269,136 @@ TEST(SettingsStore, WindowsIniValues) {
 TEST(SettingsStore, LastDirectoryOfARemovableVolumeIsNotKept) {
     EXPECT_EQ(LastDirectoryToStore("/media/usb/pics", false, "/home/u"), "/home/u");
     EXPECT_EQ(LastDirectoryToStore("/data/pics", true, "/home/u"), "/data/pics");
+}
+
+namespace {
+
+int EntriesIn(const std::filesystem::path& dir) {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(dir),
+                                          std::filesystem::directory_iterator()));
+}
+
+} // namespace
+
+TEST(SettingsStore, AByteOrderMarkIsReadPastAndKept) {
+    kv::test::TestDir dir;
+    dir.Write("VI95.INI", "\xEF\xBB\xBF[MAIN]\r\nlp=/data/pictures\r\n");
+    Store store(Q(dir.path()));
+    store.LoadMainSettings("/home/user");
+    EXPECT_EQ(store.lp, "/data/pictures");
+    ASSERT_TRUE(store.SaveSettings("/data/other", {}).Complete());
+    const std::string saved = dir.Read("VI95.INI");
+    EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[MAIN]\r\nlp=/data/other\r\n")) << saved;
+    EXPECT_EQ(saved.find("[MAIN]"), saved.rfind("[MAIN]"));
+}
+
+TEST(SettingsStore, AFolderNameWithLineBreaksKeepsTheEarlierStartFolder) {
+    kv::test::TestDir dir;
+    dir.Write("VI95.INI", "[MAIN]\nlp=/data/pictures\n");
+    const QString folder = Q(dir.path()) + "/inj\n[LAUNCHER]\nProg1=...";
+    Store store(Q(dir.path()));
+    store.LoadMainSettings("/home/user");
+    const SaveReport report = store.SaveSettings(folder, {true, 10, 20});
+    EXPECT_FALSE(report.Complete());
+    EXPECT_TRUE(report.failure.isEmpty());
+    EXPECT_EQ(report.refused, QStringList{"[MAIN] lp"});
+    EXPECT_EQ(report.file, store.SettingsPath());
+    // The other keys are saved; the file has no section it did not have.
+    Store again(Q(dir.path()));
+    again.LoadMainSettings("/home/user");
+    EXPECT_EQ(again.lp, "/data/pictures");
+    EXPECT_EQ(again.init.windowLeft, 20);
+    EXPECT_EQ(dir.Read("VI95.INI").find("[LAUNCHER]"), std::string::npos);
+    EXPECT_EQ(again.ReadIniText("LAUNCHER", "Prog1", "0"), "0");
+}
+
+TEST(SettingsStore, OneWindows1252LineLeavesTheOthersAsTheyAre) {
+    kv::test::TestDir dir;
+    const std::string old = "User1=Paint\xA5/usr/bin/paint";
+    dir.Write("VI95.INI", "[MAIN]\nTextEd=/opt/\xC3\xA9"
+                          "diteur/edit\n[PROGRAM]\n" +
+                              old + "\n");
+    Store store(Q(dir.path()));
+    FixedDevices devices;
+    store.LoadMainSettings("/home/user");
+    store.LoadSettings(WindowsKind::Win95, devices);
+    EXPECT_EQ(store.TextEd, QString::fromUtf8("/opt/\xC3\xA9"
+                                              "diteur/edit"));
+    ASSERT_EQ(store.programs.size(), 1u);
+    EXPECT_EQ(store.programs[0].caption, "Paint");
+    EXPECT_EQ(store.programs[0].path, "/usr/bin/paint");
+    ASSERT_TRUE(store.SaveSettings("/data", {}).Complete());
+    const std::string saved = dir.Read("VI95.INI");
+    EXPECT_NE(saved.find("\nTextEd=/opt/\xC3\xA9"
+                         "diteur/edit\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("\n" + old + "\n"), std::string::npos) << saved;
+}
+
+TEST(SettingsStore, SavesLeaveNoTemporaryFile) {
+    kv::test::TestDir dir;
+    dir.Write("VI95.INI", "[MAIN]\nlp=/data\n");
+    dir.Write("WINFILE.INI", "[Settings]\nConfirmDelete=1\n");
+    Store store(Q(dir.path()));
+    store.LoadMainSettings("/home/user");
+    EXPECT_TRUE(store.SaveSettings("/data/new", {}).Complete());
+    store.windowsIni.ConfirmDelete = 0;
+    EXPECT_TRUE(store.SaveWinFileSettings().Complete());
+    EXPECT_EQ(dir.Read("WINFILE.INI"),
+              "[Settings]\nConfirmDelete=0\nConfirmSubDel=1\nConfirmReplace=1\n");
+    EXPECT_EQ(EntriesIn(dir.path()), 2);
+}
+
+TEST(SettingsStore, AnUnreadableFileGivesTheDefaultsAndIsNotReplaced) {
+    kv::test::TestDir dir;
+    // A directory in the file's place cannot be read, whoever runs the test.
+    dir.MakeDir("VI95.INI");
+    dir.Write("VI95.INI/inside", "keep");
+    Store store(Q(dir.path()));
+    store.LoadMainSettings("/home/user");
+    EXPECT_EQ(store.SettingsReadError(), "Is a directory");
+    EXPECT_EQ(store.lp, "/home/user");
+    EXPECT_EQ(store.InitAtStart, kDefaultInitString);
+    const SaveReport report = store.SaveSettings("/data", {});
+    EXPECT_EQ(report.failure, "Is a directory");
+    EXPECT_TRUE(report.unreadable);
+    EXPECT_FALSE(report.Complete());
+    EXPECT_EQ(dir.Read("VI95.INI/inside"), "keep");
+    // Readable again by the time of the save, it still keeps its own values.
+    std::filesystem::remove_all(dir.path() / "VI95.INI");
+    const std::string own = "[MAIN]\nlp=/own\nInit=001\n";
+    dir.Write("VI95.INI", own);
+    EXPECT_EQ(store.SaveSettings("/data", {}).failure, "Is a directory");
+    EXPECT_EQ(dir.Read("VI95.INI"), own);
+
+    kv::test::TestDir readable;
+    readable.Write("VI95.INI", "[MAIN]\nlp=/x\n");
+    EXPECT_TRUE(Store(Q(readable.path())).SettingsReadError().isEmpty());
+    kv::test::TestDir missing;
+    EXPECT_TRUE(Store(Q(missing.path())).SettingsReadError().isEmpty());
+}
+
+TEST(SettingsStore, AFailedSaveSaysWhyAndLeavesTheOldFileWhole) {
+    kv::test::TestDir dir;
+    const std::string before = "[MAIN]\nlp=/data\n";
+    dir.Write("VI95.INI", before);
+    Store store(Q(dir.path()));
+    store.LoadMainSettings("/home/user");
+    // A file size limit makes the write fail, as a full disk would. The new lp alone fits, so a
+    // save that wrote its keys one at a time would leave a mixture.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 32;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const SaveReport report = store.SaveSettings("/data/new", {});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(report.failure, "File too large");
+    EXPECT_FALSE(report.unreadable);
+    EXPECT_EQ(dir.Read("VI95.INI"), before);
+    EXPECT_EQ(EntriesIn(dir.path()), 1);
+    EXPECT_EQ(store.ReadIniText("MAIN", "lp", ""), "/data");
 }

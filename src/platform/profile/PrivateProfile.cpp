@@ -65,11 +65,10 @@ ProfileString ListResult(const std::vector<std::string>& names, std::size_t buff
 
 } // namespace
 
-ProfileString GetPrivateProfileString(const std::optional<std::string_view>& section,
-                                      const std::optional<std::string_view>& key,
-                                      std::string_view defaultValue,
-                                      const std::filesystem::path& file, std::size_t bufferSize) {
-    const ProfileFile profile = ProfileFile::Load(file);
+ProfileString GetProfileString(const ProfileFile& profile,
+                               const std::optional<std::string_view>& section,
+                               const std::optional<std::string_view>& key,
+                               std::string_view defaultValue, std::size_t bufferSize) {
     if (!section) {
         return ListResult(profile.Sections(), bufferSize);
     }
@@ -87,9 +86,16 @@ ProfileString GetPrivateProfileString(const std::optional<std::string_view>& sec
     return ValueResult(fallback, bufferSize);
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                         const std::filesystem::path& file) {
-    const auto value = ProfileFile::Load(file).Value(section, key);
+ProfileString GetPrivateProfileString(const std::optional<std::string_view>& section,
+                                      const std::optional<std::string_view>& key,
+                                      std::string_view defaultValue,
+                                      const std::filesystem::path& file, std::size_t bufferSize) {
+    return GetProfileString(ProfileFile::Load(file), section, key, defaultValue, bufferSize);
+}
+
+int GetProfileInt(const ProfileFile& profile, std::string_view section, std::string_view key,
+                  int defaultValue) {
+    const auto value = profile.Value(section, key);
     if (!value) {
         return defaultValue;
     }
@@ -106,6 +112,11 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
     return static_cast<int>(number);
 }
 
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                         const std::filesystem::path& file) {
+    return GetProfileInt(ProfileFile::Load(file), section, key, defaultValue);
+}
+
 bool WritePrivateProfileString(std::string_view section, const std::optional<std::string_view>& key,
                                const std::optional<std::string_view>& value,
                                const std::filesystem::path& file, std::string* error) {
@@ -117,8 +128,11 @@ bool WritePrivateProfileString(std::string_view section, const std::optional<std
         profile->RemoveSection(section);
     } else if (!value) {
         profile->RemoveKey(section, *key);
-    } else {
-        profile->SetValue(section, *key, *value);
+    } else if (!profile->SetValue(section, *key, *value)) {
+        if (error) {
+            *error = "the text holds a line break or is not a valid name";
+        }
+        return false;
     }
     return profile->Save(file, error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/profile/ProfileFile.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -27,13 +29,22 @@ ProfileString GetPrivateProfileString(const std::optional<std::string_view>& sec
                                       const std::filesystem::path& file,
                                       std::size_t bufferSize = kWholeValue);
 
+// The same reads on a profile already parsed, for a caller that reads many keys of one file.
+ProfileString GetProfileString(const ProfileFile& profile,
+                               const std::optional<std::string_view>& section,
+                               const std::optional<std::string_view>& key,
+                               std::string_view defaultValue, std::size_t bufferSize = kWholeValue);
+int GetProfileInt(const ProfileFile& profile, std::string_view section, std::string_view key,
+                  int defaultValue);
+
 // The value's leading decimal digits as a number; `defaultValue` when the key is missing, 0
 // when the value does not start with a digit.
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::filesystem::path& file);
 
 // Writes `value` under `key`; a missing value deletes the key, a missing key deletes the whole
-// section. Creates the file when needed; returns false when the file could not be replaced.
+// section. Creates the file when needed; returns false when the file could not be replaced or
+// the text was refused (a line break in the value or the key, see ProfileFile::SetValue).
 bool WritePrivateProfileString(std::string_view section, const std::optional<std::string_view>& key,
                                const std::optional<std::string_view>& value,
                                const std::filesystem::path& file, std::string* error = nullptr);

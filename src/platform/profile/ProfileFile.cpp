@@ -3,18 +3,48 @@
 #include "platform/profile/ProfileText.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace kv::profile {
 
 namespace {
+
 constexpr std::size_t npos = static_cast<std::size_t>(-1);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A name that would read back as another name, or end its line early, is not written.
+bool IsWritableKey(std::string_view key) {
+    return !key.empty() && !HoldsLineBreak(key) && key.find('=') == std::string_view::npos &&
+           key.front() != ';' && key.front() != '[' && TrimBlanks(key) == key;
+}
+
+bool IsWritableSection(std::string_view section) {
+    return !HoldsLineBreak(section) && section.find(']') == std::string_view::npos &&
+           TrimBlanks(section) == section;
+}
+
+std::string Reason(int code) {
+    return std::strerror(code);
+}
+
 } // namespace
 
 std::optional<std::string_view> SectionOfLine(std::string_view line) {
@@ -41,86 +71,115 @@ std::optional<std::string_view> KeyOfLine(std::string_view line) {
     return TrimBlanks(line.substr(0, equals));
 }
 
-ProfileFile ProfileFile::Parse(std::string_view text) {
+std::string_view ProfileFile::BytesOf(const Line& line) const {
+    if (line.changed) {
+        return texts_[static_cast<std::size_t>(line.own)];
+    }
+    return std::string_view(bytes_).substr(line.begin, line.size);
+}
+
+std::string_view ProfileFile::TextOf(const Line& line) const {
+    if (line.own >= 0) {
+        return texts_[static_cast<std::size_t>(line.own)];
+    }
+    return std::string_view(bytes_).substr(line.begin, line.size);
+}
+
+ProfileFile::Line ProfileFile::NewLine(std::string text) {
+    texts_.push_back(std::move(text));
+    Line line;
+    line.own = static_cast<std::int32_t>(texts_.size() - 1);
+    line.changed = true;
+    line.cr = crlf_;
+    return line;
+}
+
+ProfileFile ProfileFile::Parse(std::string bytes) {
     ProfileFile profile;
-    profile.crlf_ = text.find("\r\n") != std::string_view::npos;
+    profile.bytes_ = std::move(bytes);
+    const std::string_view all = profile.bytes_;
     std::size_t at = 0;
-    while (at < text.size()) {
-        auto end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
+    if (all.starts_with(kByteOrderMark)) {
+        profile.bom_ = true;
+        at = kByteOrderMark.size();
+    }
+    profile.sections_.emplace_back();
+    while (at < all.size()) {
+        auto end = all.find('\n', at);
+        Line line;
+        line.newline = end != std::string_view::npos;
+        if (!line.newline) {
+            end = all.size();
         }
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        line.begin = at;
+        line.size = end - at;
+        if (line.size > 0 && all[end - 1] == '\r') {
+            line.cr = true;
+            --line.size;
+            profile.crlf_ = profile.crlf_ || line.newline;
         }
-        profile.lines_.push_back({std::string(line)});
+        const std::string_view bytesOfLine = all.substr(line.begin, line.size);
+        if (!IsValidUtf8(bytesOfLine)) {
+            profile.texts_.push_back(DecodeProfileLine(bytesOfLine));
+            line.own = static_cast<std::int32_t>(profile.texts_.size() - 1);
+        }
+        if (SectionOfLine(profile.TextOf(line))) {
+            profile.sections_.emplace_back();
+        }
+        profile.sections_.back().lines.push_back(line);
         at = end + 1;
     }
+    profile.IndexSections();
     return profile;
 }
 
+void ProfileFile::IndexSections() {
+    sectionIndex_.clear();
+    for (std::size_t i = 1; i < sections_.size(); ++i) {
+        const auto name = SectionOfLine(TextOf(sections_[i].lines.front()));
+        sectionIndex_.emplace(Folded(name.value_or("")), i);
+    }
+}
+
 ProfileFile ProfileFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (ReadWholeFile(file, &bytes) != FileRead::Read) {
         return {};
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return Parse(DecodeProfileBytes(bytes.str()));
+    return Parse(std::move(bytes));
 }
 
 std::optional<ProfileFile> ProfileFile::LoadForUpdate(const std::filesystem::path& file,
                                                       std::string* error) {
-    std::error_code code;
-    if (!std::filesystem::exists(file, code)) {
-        if (code && code != std::errc::no_such_file_or_directory) {
-            if (error) {
-                *error = "cannot read " + file.string() + ": " + code.message();
-            }
-            return std::nullopt;
-        }
+    std::string bytes;
+    switch (ReadWholeFile(file, &bytes, error)) {
+    case FileRead::Missing:
         return ProfileFile{};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) {
-            *error = "cannot read " + file.string() + ": " + std::strerror(errno);
-        }
+    case FileRead::Unreadable:
         return std::nullopt;
+    case FileRead::Read:
+        break;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return Parse(DecodeProfileBytes(bytes.str()));
+    return Parse(std::move(bytes));
 }
 
 std::size_t ProfileFile::FindSection(std::string_view section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionOfLine(lines_[i].text);
-        if (name && EqualsNoCase(*name, section)) {
-            return i;
-        }
-    }
-    return npos;
+    const auto found = sectionIndex_.find(Folded(section));
+    return found == sectionIndex_.end() ? npos : found->second;
 }
 
-std::size_t ProfileFile::SectionEnd(std::size_t header) const {
-    std::size_t i = header + 1;
-    while (i < lines_.size() && !SectionOfLine(lines_[i].text)) {
-        ++i;
-    }
-    return i;
-}
-
-std::size_t ProfileFile::FindKey(std::size_t header, std::string_view key) const {
-    const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const auto name = KeyOfLine(lines_[i].text);
-        if (name && EqualsNoCase(*name, key)) {
-            return i;
+std::size_t ProfileFile::FindKey(const Section& section, std::string_view key) const {
+    if (!section.indexed) {
+        section.keys.clear();
+        for (std::size_t i = 1; i < section.lines.size(); ++i) {
+            if (const auto name = KeyOfLine(TextOf(section.lines[i]))) {
+                section.keys.emplace(Folded(*name), i);
+            }
         }
+        section.indexed = true;
     }
-    return npos;
+    const auto found = section.keys.find(Folded(key));
+    return found == section.keys.end() ? npos : found->second;
 }
 
 std::optional<std::string> ProfileFile::Value(std::string_view section,
@@ -129,11 +188,12 @@ std::optional<std::string> ProfileFile::Value(std::string_view section,
     if (header == npos) {
         return std::nullopt;
     }
-    const std::size_t line = FindKey(header, key);
+    const Section& lines = sections_[header];
+    const std::size_t line = FindKey(lines, key);
     if (line == npos) {
         return std::nullopt;
     }
-    std::string_view text = lines_[line].text;
+    const std::string_view text = TextOf(lines.lines[line]);
     std::string_view value = TrimBlanks(text.substr(text.find('=') + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
@@ -148,17 +208,11 @@ std::vector<std::string> ProfileFile::Keys(std::string_view section) const {
     if (header == npos) {
         return keys;
     }
-    const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const auto name = KeyOfLine(lines_[i].text);
-        if (!name) {
-            continue;
-        }
-        bool seen = false;
-        for (const auto& known : keys) {
-            seen = seen || EqualsNoCase(known, *name);
-        }
-        if (!seen) {
+    std::unordered_set<std::string> seen;
+    const auto& lines = sections_[header].lines;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto name = KeyOfLine(TextOf(lines[i]));
+        if (name && seen.insert(Folded(*name)).second) {
             keys.emplace_back(*name);
         }
     }
@@ -167,17 +221,10 @@ std::vector<std::string> ProfileFile::Keys(std::string_view section) const {
 
 std::vector<std::string> ProfileFile::Sections() const {
     std::vector<std::string> sections;
-    for (const auto& line : lines_) {
-        const auto name = SectionOfLine(line.text);
-        if (!name) {
-            continue;
-        }
-        bool seen = false;
-        for (const auto& known : sections) {
-            seen = seen || EqualsNoCase(known, *name);
-        }
-        if (!seen) {
-            sections.emplace_back(*name);
+    for (std::size_t i = 1; i < sections_.size(); ++i) {
+        const auto name = SectionOfLine(TextOf(sections_[i].lines.front())).value_or("");
+        if (sectionIndex_.at(Folded(name)) == i) {
+            sections.emplace_back(name);
         }
     }
     return sections;
@@ -187,28 +234,47 @@ bool ProfileFile::HasSection(std::string_view section) const {
     return FindSection(section) != npos;
 }
 
-void ProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-    std::string line = std::string(key) + "=" + std::string(value);
-    std::size_t header = FindSection(section);
-    if (header == npos) {
-        if (!lines_.empty() && !TrimBlanks(lines_.back().text).empty()) {
-            lines_.push_back({""});
-        }
-        lines_.push_back({"[" + std::string(section) + "]"});
-        lines_.push_back({std::move(line)});
-        return;
+bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+    if (!IsWritableSection(section) || !IsWritableKey(key) || HoldsLineBreak(value)) {
+        return false;
     }
-    const std::size_t existing = FindKey(header, key);
+    std::string text = std::string(key) + "=" + std::string(value);
+    const std::size_t header = FindSection(section);
+    if (header == npos) {
+        for (auto last = sections_.rbegin(); last != sections_.rend(); ++last) {
+            if (!last->lines.empty()) {
+                if (!TrimBlanks(TextOf(last->lines.back())).empty()) {
+                    last->lines.push_back(NewLine(""));
+                }
+                break;
+            }
+        }
+        Section added;
+        added.lines.push_back(NewLine("[" + std::string(section) + "]"));
+        added.lines.push_back(NewLine(std::move(text)));
+        sections_.push_back(std::move(added));
+        sectionIndex_.emplace(Folded(section), sections_.size() - 1);
+        return true;
+    }
+    Section& lines = sections_[header];
+    const std::size_t existing = FindKey(lines, key);
     if (existing != npos) {
-        lines_[existing].text = std::move(line);
-        return;
+        Line& line = lines.lines[existing];
+        const Line replacement = NewLine(std::move(text));
+        line.own = replacement.own;
+        line.changed = true;
+        return true;
     }
     // A new key goes after the section's last non-blank line, before the gap to the next one.
-    std::size_t insert = SectionEnd(header);
-    while (insert > header + 1 && TrimBlanks(lines_[insert - 1].text).empty()) {
+    // Only blank lines follow it, so the key index stays right.
+    std::size_t insert = lines.lines.size();
+    while (insert > 1 && TrimBlanks(TextOf(lines.lines[insert - 1])).empty()) {
         --insert;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert), {std::move(line)});
+    lines.lines.insert(lines.lines.begin() + static_cast<std::ptrdiff_t>(insert),
+                       NewLine(std::move(text)));
+    lines.keys.emplace(Folded(key), insert);
+    return true;
 }
 
 void ProfileFile::RemoveKey(std::string_view section, std::string_view key) {
@@ -216,9 +282,11 @@ void ProfileFile::RemoveKey(std::string_view section, std::string_view key) {
     if (header == npos) {
         return;
     }
-    const std::size_t line = FindKey(header, key);
+    Section& lines = sections_[header];
+    const std::size_t line = FindKey(lines, key);
     if (line != npos) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+        lines.lines.erase(lines.lines.begin() + static_cast<std::ptrdiff_t>(line));
+        lines.indexed = false;
     }
 }
 
@@ -227,16 +295,32 @@ void ProfileFile::RemoveSection(std::string_view section) {
     if (header == npos) {
         return;
     }
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(header));
+    IndexSections();
 }
 
 std::string ProfileFile::Text() const {
-    const char* end = crlf_ ? "\r\n" : "\n";
     std::string text;
-    for (const auto& line : lines_) {
-        text += line.text;
-        text += end;
+    text.reserve(bytes_.size() + 256);
+    if (bom_) {
+        text += kByteOrderMark;
+    }
+    // A last line without a line end that no longer is the last gets the file's line end.
+    const Line* open = nullptr;
+    for (const auto& section : sections_) {
+        for (const auto& line : section.lines) {
+            if (open) {
+                text += crlf_ && !open->cr ? "\r\n" : "\n";
+            }
+            text += BytesOf(line);
+            if (line.cr) {
+                text += '\r';
+            }
+            if (line.newline) {
+                text += '\n';
+            }
+            open = line.newline ? nullptr : &line;
+        }
     }
     return text;
 }
@@ -245,11 +329,55 @@ bool ProfileFile::Save(const std::filesystem::path& file, std::string* error) co
     return ReplaceFileAtomically(file, Text(), error);
 }
 
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::string* error) {
+    const auto unreadable = [&](int code) {
+        if (error) {
+            *error = Reason(code);
+        }
+        return FileRead::Unreadable;
+    };
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return FileRead::Missing;
+        }
+        return unreadable(errno);
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        return unreadable(code);
+    }
+    bytes->clear();
+    if (S_ISREG(info.st_mode)) {
+        bytes->reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int code = errno;
+            ::close(descriptor);
+            return unreadable(code);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes->append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(descriptor);
+    return FileRead::Read;
+}
+
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                            std::string* error) {
-    const auto fail = [&](const std::string& what) {
+    const auto fail = [&](int code) {
         if (error) {
-            *error = what + ": " + std::strerror(errno);
+            *error = Reason(code);
         }
         return false;
     };
@@ -257,8 +385,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     std::string pattern = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0) {
-        return fail("cannot create a temporary file in " + dir.string());
+        return fail(errno);
     }
+    const auto abandon = [&](int code) {
+        ::unlink(pattern.c_str());
+        return fail(code);
+    };
     // Keep the permissions of the file being replaced; a new file gets the usual 0666 & umask.
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0) {
@@ -275,30 +407,63 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
             continue;
         }
         if (n <= 0) {
-            const int saved = errno;
+            const int code = n < 0 ? errno : ENOSPC;
             ::close(descriptor);
-            ::unlink(pattern.c_str());
-            errno = saved;
-            return fail("cannot write " + file.string());
+            return abandon(code);
         }
         written += static_cast<std::size_t>(n);
     }
-    const bool synced = ::fsync(descriptor) == 0;
-    int saved = errno;
-    const bool closed = ::close(descriptor) == 0;
-    if (!synced || !closed) {
-        saved = synced ? errno : saved;
-        ::unlink(pattern.c_str());
-        errno = saved;
-        return fail("cannot write " + file.string());
+    if (::fsync(descriptor) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        return abandon(code);
+    }
+    if (::close(descriptor) != 0) {
+        return abandon(errno);
     }
     if (::rename(pattern.c_str(), file.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(pattern.c_str());
-        errno = saved;
-        return fail("cannot replace " + file.string());
+        return abandon(errno);
+    }
+    // The rename itself reaches the disk with the directory.
+    const int directory = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
     }
     return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, std::string_view fileName) {
+    // mkstemp replaces the six X of "." + name + ".XXXXXX" with letters and digits.
+    const std::string prefix = "." + std::string(fileName) + ".";
+    const auto isTemporary = [&](const std::string& name) {
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) {
+            return false;
+        }
+        for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+            const char c = name[i];
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int removed = 0;
+    std::error_code code;
+    for (std::filesystem::directory_iterator it(dir, code), end; !code && it != end;
+         it.increment(code)) {
+        const auto type = it->symlink_status(code).type();
+        if (code || (type != std::filesystem::file_type::regular &&
+                     type != std::filesystem::file_type::symlink)) {
+            code.clear();
+            continue;
+        }
+        if (isTemporary(it->path().filename().string())) {
+            std::error_code removal;
+            removed += std::filesystem::remove(it->path(), removal) ? 1 : 0;
+        }
+    }
+    return removed;
 }
 
 } // namespace kv::profile

@@ -1,24 +1,32 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kv::profile {
 
-// One INI file held as its lines, so that a write keeps comments, order and unknown lines.
+// One INI file held as its lines, so that a write keeps comments, order and unknown lines, and
+// writes every line it did not change back byte for byte (its encoding and line end included).
 // Section and key names compare without regard to ASCII case; the first of duplicates wins.
+// Each line reads as UTF-8 when it is valid UTF-8, else as Windows-1252; changed lines are
+// written as UTF-8. A leading UTF-8 byte-order mark is read past and written back.
 class ProfileFile {
 public:
     ProfileFile() = default;
-    // Parses text with LF or CR LF line ends (already decoded to UTF-8).
-    static ProfileFile Parse(std::string_view text);
+    // Parses the bytes of a file (LF or CR LF line ends).
+    static ProfileFile Parse(std::string bytes);
     // Reads a file; a missing or unreadable file gives an empty profile.
     static ProfileFile Load(const std::filesystem::path& file);
     // Like Load, but only a missing file counts as empty: a file that exists and cannot be
-    // read gives nothing, so that a write never replaces what it could not read.
+    // read gives nothing, so that a write never replaces what it could not read. `error` gets
+    // the reason ("Permission denied").
     static std::optional<ProfileFile> LoadForUpdate(const std::filesystem::path& file,
                                                     std::string* error = nullptr);
 
@@ -28,7 +36,10 @@ public:
     std::vector<std::string> Sections() const;
     bool HasSection(std::string_view section) const;
 
-    void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // Sets a value. Refused (false, nothing changed) when the value or the key holds a line
+    // break, the key could not be read back as the same key, or the section name holds "]" or
+    // a line break: such text would end the line and start others.
+    bool SetValue(std::string_view section, std::string_view key, std::string_view value);
     void RemoveKey(std::string_view section, std::string_view key);
     void RemoveSection(std::string_view section);
 
@@ -39,16 +50,34 @@ public:
 
 private:
     struct Line {
-        std::string text;
+        std::size_t begin = 0; // where the line's bytes start in bytes_
+        std::size_t size = 0;
+        std::int32_t own = -1; // index in texts_ of the line's decoded or new text
+        bool changed = false;  // texts_[own] is written instead of the original bytes
+        bool cr = false;       // ends with CR LF
+        bool newline = true;   // false only for a last line without a line end
     };
-    // Index of the header line of a section, or npos.
-    std::size_t FindSection(std::string_view section) const;
-    // One past the last line that belongs to the section starting at `header`.
-    std::size_t SectionEnd(std::size_t header) const;
-    std::size_t FindKey(std::size_t header, std::string_view key) const;
+    struct Section {
+        std::vector<Line> lines; // the header first, except in the part before any header
+        // Folded key name -> index in `lines` of its first line, built on the first lookup.
+        mutable std::unordered_map<std::string, std::size_t> keys;
+        mutable bool indexed = false;
+    };
 
-    std::vector<Line> lines_;
+    std::string_view TextOf(const Line& line) const;
+    std::string_view BytesOf(const Line& line) const;
+    Line NewLine(std::string text);
+    // Index in sections_ of the first section of that name, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    std::size_t FindKey(const Section& section, std::string_view key) const;
+    void IndexSections();
+
+    std::string bytes_;             // the file as read
+    std::deque<std::string> texts_; // decoded and new line texts
+    std::vector<Section> sections_; // sections_[0]: the lines before the first header
+    std::unordered_map<std::string, std::size_t> sectionIndex_;
     bool crlf_ = false;
+    bool bom_ = false;
 };
 
 // The key of a "key=value" line, or nothing for headers, comments and other lines.
@@ -56,8 +85,18 @@ std::optional<std::string_view> KeyOfLine(std::string_view line);
 // The section name of a "[name]" line.
 std::optional<std::string_view> SectionOfLine(std::string_view line);
 
+enum class FileRead { Read, Missing, Unreadable };
+// Reads the whole file into `bytes`; on Unreadable `error` gets the reason.
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string* bytes,
+                       std::string* error = nullptr);
+
 // Writes `bytes` to `file` through a temporary file in the same directory and a rename.
+// `error` gets the reason of a failure ("Permission denied").
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                            std::string* error = nullptr);
+
+// Removes the temporary files ReplaceFileAtomically leaves behind for `fileName` in `dir` when
+// the program is killed between creating and renaming one. Returns how many it removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, std::string_view fileName);
 
 } // namespace kv::profile

@@ -74,13 +74,13 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string DecodeProfileBytes(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        return std::string(bytes);
+std::string DecodeProfileLine(std::string_view line) {
+    if (IsValidUtf8(line)) {
+        return std::string(line);
     }
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char c : bytes) {
+    out.reserve(line.size() + line.size() / 4);
+    for (const char c : line) {
         const auto byte = static_cast<std::uint8_t>(c);
         if (byte < 0x80) {
             out += c;

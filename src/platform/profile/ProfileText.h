@@ -5,9 +5,10 @@
 
 namespace kv::profile {
 
-// Settings files are UTF-8; one written by the old program is Windows-1252. Returns the text
-// as UTF-8, converting from Windows-1252 when the bytes are not valid UTF-8.
-std::string DecodeProfileBytes(std::string_view bytes);
+// Settings files are UTF-8; lines written by the old program are Windows-1252. Returns one
+// line as UTF-8, converting from Windows-1252 when its bytes are not valid UTF-8. Each line is
+// decoded on its own, so one such line does not change how the others read.
+std::string DecodeProfileLine(std::string_view line);
 
 bool IsValidUtf8(std::string_view bytes);
 

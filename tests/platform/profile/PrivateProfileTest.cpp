@@ -4,6 +4,7 @@
 #include "platform/profile/ProfileText.h"
 #include "support/TestDir.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -138,10 +139,10 @@ TEST(ProfileText, Windows1252FilesAreReadAsUtf8) {
     // "Paint" + 0xA5 + "/usr/bin/paint", as the old program wrote the separator.
     const std::string old = "User1=Paint\xA5/usr/bin/paint";
     EXPECT_FALSE(IsValidUtf8(old));
-    EXPECT_EQ(DecodeProfileBytes(old), "User1=Paint\xC2\xA5/usr/bin/paint");
-    EXPECT_EQ(DecodeProfileBytes("\x80"), "\xE2\x82\xAC");
+    EXPECT_EQ(DecodeProfileLine(old), "User1=Paint\xC2\xA5/usr/bin/paint");
+    EXPECT_EQ(DecodeProfileLine("\x80"), "\xE2\x82\xAC");
     const std::string utf8 = "User1=Paint\xC2\xA5/x";
-    EXPECT_EQ(DecodeProfileBytes(utf8), utf8);
+    EXPECT_EQ(DecodeProfileLine(utf8), utf8);
     EXPECT_FALSE(IsValidUtf8("\xC0\x80"));     // overlong NUL
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
 }
@@ -152,4 +153,128 @@ TEST(PrivateProfile, LengthCountsCharactersNotBytes) {
     const auto value = GetPrivateProfileString("PROGRAM", "User1", "000", file);
     EXPECT_EQ(value.length, 10u);
     EXPECT_EQ(GetPrivateProfileString("PROGRAM", "User1", "", file, 4).text, "Ed\xC2\xA5");
+}
+
+// Files as other programs leave them: each is read as its lines say and comes back byte for
+// byte when nothing is changed.
+struct OddFile {
+    const char* name;
+    std::string bytes;
+    const char* section;
+    const char* key;
+    std::string value; // as UTF-8
+};
+
+class ProfileOddFiles : public testing::TestWithParam<OddFile> {};
+
+TEST_P(ProfileOddFiles, ReadAsTheirLinesSayAndKeptByteForByte) {
+    const OddFile& c = GetParam();
+    const auto profile = ProfileFile::Parse(c.bytes);
+    EXPECT_EQ(profile.Value(c.section, c.key), c.value);
+    EXPECT_EQ(profile.Text(), c.bytes);
+    // Only the main section exists once, even behind a byte-order mark.
+    EXPECT_EQ(profile.Sections().front(), "MAIN");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProfileOddFiles,
+    testing::Values(
+        OddFile{"ByteOrderMark", "\xEF\xBB\xBF[MAIN]\r\nlp=/data\r\n", "MAIN", "lp", "/data"},
+        // One Windows-1252 line does not make the UTF-8 lines read as Windows-1252.
+        OddFile{"OneWindows1252Line",
+                "[MAIN]\nTextEd=/opt/\xC3\xA9"
+                "diteur\n[PROGRAM]\nUser1=Paint\xA5/bin/paint\n",
+                "MAIN", "TextEd",
+                "/opt/\xC3\xA9"
+                "diteur"},
+        OddFile{"Windows1252Value", "[MAIN]\nlp=/x\n[PROGRAM]\nUser1=Caf\xE9\xA5/bin/cafe\n",
+                "PROGRAM", "User1", "Caf\xC3\xA9\xC2\xA5/bin/cafe"},
+        OddFile{"MixedLineEndsAndNoFinalLineEnd", "[MAIN]\r\nlp=/a\n; note\r\nInit=1", "MAIN",
+                "Init", "1"}),
+    [](const testing::TestParamInfo<OddFile>& info) { return std::string(info.param.name); });
+
+TEST(ProfileFile, AChangeRewritesOnlyItsLine) {
+    const std::string bytes = "\xEF\xBB\xBF; caf\xE9\r\n[MAIN]\r\nlp=/old\r\n"
+                              "TextEd=/opt/\xC3\xA9"
+                              "diteur\r\n[PROGRAM]\r\nUser1=Paint\xA5/p";
+    auto profile = ProfileFile::Parse(bytes);
+    ASSERT_TRUE(profile.SetValue("MAIN", "lp", "/new/\xC3\xA9t\xC3\xA9"));
+    ASSERT_TRUE(profile.SetValue("PROGRAM", "User2", "Ed\xC2\xA5/bin/ed"));
+    EXPECT_EQ(profile.Text(), "\xEF\xBB\xBF; caf\xE9\r\n[MAIN]\r\nlp=/new/\xC3\xA9t\xC3\xA9\r\n"
+                              "TextEd=/opt/\xC3\xA9"
+                              "diteur\r\n[PROGRAM]\r\nUser1=Paint\xA5/p\r\n"
+                              "User2=Ed\xC2\xA5/bin/ed\r\n");
+    // Read again, every line decodes on its own.
+    const auto again = ProfileFile::Parse(profile.Text());
+    EXPECT_EQ(again.Value("PROGRAM", "User1"), "Paint\xC2\xA5/p");
+    EXPECT_EQ(again.Value("PROGRAM", "User2"), "Ed\xC2\xA5/bin/ed");
+    EXPECT_EQ(again.Value("MAIN", "lp"), "/new/\xC3\xA9t\xC3\xA9");
+}
+
+TEST(PrivateProfile, AByteOrderMarkKeepsTheMainSectionOnWrite) {
+    kv::test::TestDir dir;
+    const auto file = dir.Write("VI95.INI", "\xEF\xBB\xBF[MAIN]\nlp=/a\nInit=1\n");
+    EXPECT_EQ(GetPrivateProfileString("MAIN", "lp", "", file).text, "/a");
+    ASSERT_TRUE(WritePrivateProfileString("MAIN", "lp", "/b", file));
+    EXPECT_EQ(dir.Read("VI95.INI"), "\xEF\xBB\xBF[MAIN]\nlp=/b\nInit=1\n");
+}
+
+// Text that would end its line and start others is refused, and the file stays as it was.
+struct RefusedWrite {
+    const char* name;
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+class ProfileRefusedWrites : public testing::TestWithParam<RefusedWrite> {};
+
+TEST_P(ProfileRefusedWrites, LeaveTheFileAsItWas) {
+    const RefusedWrite& c = GetParam();
+    kv::test::TestDir dir;
+    const std::string before = "[MAIN]\nlp=/earlier\n";
+    const auto file = dir.Write("VI95.INI", before);
+    std::string error;
+    EXPECT_FALSE(WritePrivateProfileString(c.section, std::string_view(c.key),
+                                           std::string_view(c.value), file, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(dir.Read("VI95.INI"), before);
+    auto profile = ProfileFile::Parse(before);
+    EXPECT_FALSE(profile.SetValue(c.section, c.key, c.value));
+    EXPECT_EQ(profile.Text(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ProfileRefusedWrites,
+    testing::Values(RefusedWrite{"FolderWithSections", "MAIN", "lp",
+                                 "/home/u/inj\n[LAUNCHER]\nProg1=..."},
+                    RefusedWrite{"CarriageReturnInValue", "MAIN", "lp", "/a\r[X]"},
+                    RefusedWrite{"LineFeedInKey", "MAIN", "l\np", "x"},
+                    RefusedWrite{"CarriageReturnInKey", "MAIN", "l\rp", "x"},
+                    RefusedWrite{"EqualsInKey", "MAIN", "lp=/x\nk", "x"},
+                    RefusedWrite{"BracketInSection", "MAIN]\n[LAUNCHER", "Prog1", "x"},
+                    RefusedWrite{"ClosingBracketInSection", "MA]IN", "lp", "x"},
+                    RefusedWrite{"LineFeedInSection", "MAIN\nX", "lp", "x"}),
+    [](const testing::TestParamInfo<RefusedWrite>& info) { return std::string(info.param.name); });
+
+TEST(PrivateProfile, StaleTemporaryFilesOfTheWriterAreRemoved) {
+    kv::test::TestDir dir;
+    // A write whose rename never happened leaves a file by the writer's own pattern.
+    dir.Write(".VI95.INI.a1B2c3", "[MAIN]\nlp=/half");
+    dir.Write(".VI95.INI.Zz9yX8", "");
+    dir.Write("VI95.INI", "[MAIN]\nlp=/a\n");
+    dir.Write(".VI95.INI.abc", "not ours");
+    dir.Write(".VI95.INI.abcdefg", "not ours");
+    dir.Write(".VI95.INI.abc-de", "not ours");
+    dir.Write(".WIN.INI.abcdef", "another file's");
+    dir.MakeDir(".VI95.INI.qwerty");
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), "VI95.INI"), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{".VI95.INI.abc", ".VI95.INI.abc-de", ".VI95.INI.abcdefg",
+                                        ".VI95.INI.qwerty", ".WIN.INI.abcdef", "VI95.INI"}));
 }
