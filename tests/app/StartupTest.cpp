@@ -287,7 +287,8 @@ TEST(Startup, AStartFolderNamedWithLineBreaksIsNotWrittenIntoTheSettings) {
     TestSession t(home);
     app::Program program(*t.session);
     ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
-    ASSERT_TRUE(program.MainWindow()->ChangeDirectory(Q(injecting)));
+    ASSERT_TRUE(
+        program.MainWindow()->ChangeDirectory(QByteArray::fromStdString(injecting.string())));
     program.MainWindow()->close();
     EXPECT_FALSE(program.SettingsSaved());
     ASSERT_EQ(t.handles.prompter->shown.size(), 1u);
