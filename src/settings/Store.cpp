@@ -86,6 +86,8 @@ void Store::LoadMainSettings(const QString& windowsDir) {
     }
     InitAtStart = ReadAtLeastDefault(kMain, "Init", kDefaultInitString);
     init = ParseInitString(InitAtStart);
+    windowSize =
+        ParseWindowSize([this](const QString& key) { return ReadIniText(kMain, key, {}); });
 }
 
 void Store::LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices) {
@@ -212,6 +214,9 @@ void Store::ReadWindowsIni(WindowsKind kind, const MediaDeviceProbe& devices) {
 bool Store::SaveSettings(const QString& lastDirectory, const WindowPlacement& placement) {
     bool ok = WriteIniText(kMain, "lp", lastDirectory);
     ok = WriteIniText(kMain, "Init", BuildInitString(init, placement)) && ok;
+    for (const auto& [key, value] : WindowSizeValues(windowSize)) {
+        ok = WriteIniText(kMain, key, value) && ok;
+    }
     ok = WriteIniText(kMain, "dV", BuildVolumeString(volumes)) && ok;
     ok = WriteIniText(kBatch, "Prefix", batch.Prefix) && ok;
     ok = WriteIniText(kBatch, "Suffix", batch.Suffix) && ok;

@@ -2,6 +2,7 @@
 
 #include "settings/InitOptions.h"
 #include "settings/VolumeString.h"
+#include "settings/WindowSize.h"
 #include "settings/WindowsKind.h"
 
 #include <QString>
@@ -82,6 +83,7 @@ public:
     QString lp;
     QString InitAtStart;
     InitOptions init;
+    WindowSize windowSize; // read with Init, written after it
     QString VolumeAtStart = kDefaultVolumeString;
     Volumes volumes;
     QString TextEd;
