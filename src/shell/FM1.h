@@ -7,6 +7,7 @@
 #include "info/InfoLines.h"
 #include "info/InfoPanel.h"
 #include "shell/FileListModel.h"
+#include "shell/MainWindowGeometry.h"
 #include "shell/Selection.h"
 #include "shell/TimerSteps.h"
 
@@ -77,8 +78,12 @@ public:
     void ToggleExpandedLayout();
     void SelectTab(int page);
     bool ExpandedLayout() const { return expandedLayout_; }
-    int LayoutClientHeight() const { return expandedLayout_ ? 442 : 291; }
+    int LayoutClientHeight() const { return sizes_.HeightOf(expandedLayout_); }
+    // Gives the window the size the user last gave the current layout; the smallest size is
+    // the layout's starting size.
     void ApplyLayoutHeight();
+    // The sizes the user gave the window, kept for each layout.
+    const MainWindowSizes& Sizes() const { return sizes_; }
 
     // Where the subsystems that arrive later plug in.
     std::function<void()> closeMedia;
@@ -152,11 +157,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
+    void LayOutControls();
+    // The stored size and position, brought within the screens.
+    void PlaceAtStart();
+    void KeepClientSize();
+    void StoreSizes();
     void FillDriveList();
     void FillDirectoryList();
     void SyncAttributeContext();
@@ -176,6 +187,10 @@ private:
     MessageSounds messageSounds_{*this};
     FileListModel fileModel_;
     bool expandedLayout_ = false;
+    MainWindowSizes sizes_;
+    bool applyingLayout_ = false;
+    bool layoutChangedWhileMaximized_ = false;
+    bool restoringLayout_ = false;
     bool unloaded_ = false;
     bool updating_ = false;
     int ticks_ = 0;
