@@ -1,0 +1,136 @@
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "platform/desktop/ScriptedServices.h"
+#include "settings/InitOptions.h"
+#include "shell/FM1.h"
+#include "support/TestDir.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+QString Q(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+// A started program whose VI95.INI holds the given [MAIN] lines.
+class MainWindowSize : public ::testing::Test {
+protected:
+    shell::FM1& Start(const std::string& mainLines = {}) {
+        home.MakeDir("windows");
+        const auto tree = home.MakeDir("tree");
+        home.Write("tree/a.bmp", "1");
+        home.Write("VI95.INI", "[MAIN]\nlp=" + tree.string() + "\n" + mainLines);
+        app::StartOptions options;
+        options.programHome = Q(home.path());
+        options.effects = false;
+        platform::Services services;
+        handles = platform::MakeScriptedServices(services);
+        session = std::make_unique<app::Session>(options, std::move(services));
+        session->app.WindowsDir = Q(home.path() / "windows");
+        program = std::make_unique<app::Program>(*session);
+        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
+        return *program->MainWindow();
+    }
+
+    void TearDown() override {
+        if (program && program->MainWindow()) {
+            program->MainWindow()->close();
+        }
+    }
+
+    // Resizes the window so that its client area below the menu bar is `client`.
+    static void ResizeClient(shell::FM1& window, QSize client) {
+        window.resize(client.width(), client.height() + window.menuBar()->height());
+        QApplication::processEvents();
+    }
+
+    static QSize Client(shell::FM1& window) { return window.centralWidget()->size(); }
+
+    test::TestDir home;
+    platform::ScriptedServices handles{};
+    std::unique_ptr<app::Session> session;
+    std::unique_ptr<app::Program> program;
+};
+
+} // namespace
+
+TEST_F(MainWindowSize, TheTreeAndTheFileListTakeTheExtraRoomAndThePreviewKeepsItsSize) {
+    shell::FM1& window = Start();
+    EXPECT_EQ(Client(window), QSize(640, 291));
+    EXPECT_EQ(window.minimumSize().width(), 640);
+    ResizeClient(window, {730, 391});
+    ASSERT_EQ(Client(window), QSize(730, 391));
+    EXPECT_EQ(window.Dir1.geometry(), QRect(6, 34, 228, 272));
+    EXPECT_EQ(window.File1.size(), QSize(284, 300));
+    EXPECT_EQ(window.Combo1.geometry(), QRect(238, 314, 290, 24));
+    EXPECT_EQ(window.PanPreview.geometry(), QRect(542, 6, 174, 148));
+    EXPECT_EQ(window.CmdLaunch.size(), QSize(84, 26));
+    EXPECT_EQ(window.DriveSize.geometry().right(), 730 - 7);
+    // Smaller than the layout's start is refused by the minimum size.
+    ResizeClient(window, {500, 200});
+    EXPECT_EQ(Client(window), QSize(640, 291));
+}
+
+TEST_F(MainWindowSize, TheLayoutSwitchKeepsTheWidthAndGivesEachLayoutItsOwnHeight) {
+    shell::FM1& window = Start();
+    ResizeClient(window, {760, 400});
+    window.mnuExpand->trigger();
+    ASSERT_TRUE(window.ExpandedLayout());
+    EXPECT_EQ(Client(window), QSize(760, 442));
+    EXPECT_EQ(window.PanTab[1].geometry(), QRect(6, 316, 748, 122));
+    ResizeClient(window, {780, 520});
+    EXPECT_EQ(window.PanTab[1].geometry(), QRect(6, 355, 768, 161));
+    window.mnuExpand->trigger();
+    EXPECT_EQ(Client(window), QSize(780, 400));
+    window.mnuExpand->trigger();
+    EXPECT_EQ(Client(window), QSize(780, 520));
+    EXPECT_EQ(session->settings.windowSize, (settings::WindowSize{780, 400, 520, false}));
+}
+
+TEST_F(MainWindowSize, StoredSizesComeBackAndTheNewOnesAreSavedOnExit) {
+    shell::FM1& window =
+        Start("WindowWidth=700\nCompactHeight=350\nExpandedHeight=480\nWindowMaximized=0\n");
+    EXPECT_EQ(Client(window), QSize(700, 350));
+    window.mnuExpand->trigger();
+    EXPECT_EQ(Client(window), QSize(700, 480));
+    ResizeClient(window, {720, 470});
+    window.close();
+    ASSERT_TRUE(program->SettingsSaved());
+    const std::string ini = home.Read("VI95.INI");
+    EXPECT_NE(ini.find("WindowWidth=720\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("CompactHeight=350\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ExpandedHeight=470\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("WindowMaximized=0\n"), std::string::npos) << ini;
+}
+
+TEST_F(MainWindowSize, AStoredSizeLargerThanTheScreenShrinksToIt) {
+    shell::FM1& window = Start("WindowWidth=20000\nCompactHeight=20000\n");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(Client(window).width(), 640);
+    EXPECT_LE(Client(window).width(), screen.width());
+    EXPECT_LT(Client(window).height(), screen.height());
+}
+
+TEST_F(MainWindowSize, APositionOffEveryScreenIsBroughtOntoTheScreen) {
+    settings::InitOptions init;
+    const QString text = settings::BuildInitString(init, {true, 90000, 90000});
+    shell::FM1& window = Start("Init=" + text.toStdString() + "\n");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect where = window.frameGeometry();
+    EXPECT_TRUE(screen.contains(where.topLeft())) << where.x() << "," << where.y();
+    EXPECT_LE(where.right(), screen.right());
+    EXPECT_LE(where.bottom(), screen.bottom());
+}
+
+TEST_F(MainWindowSize, APositionOnTheScreenStays) {
+    settings::InitOptions init;
+    const QString text = settings::BuildInitString(init, {true, 40, 30});
+    shell::FM1& window = Start("Init=" + text.toStdString() + "\n");
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(30, 40));
+}
