@@ -7,6 +7,7 @@
 #include "platform/desktop/WindowEffect.h"
 #include "platform/fs/Volumes.h"
 #include "shell/DirectoryList.h"
+#include "shell/DriveListUpdate.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/ScreenPlacement.h"
 
@@ -51,6 +52,8 @@ QString MainCaption(const QString& appTitle, const QString& currentDir, const QS
 
 FM1::FM1(app::Session& session) : session_(session), client_(new QWidget(this)) {
     setObjectName("FM1");
+    volumeSource_ = std::make_unique<fs::MountTableWatcher>();
+    connect(volumeSource_.get(), &fs::VolumeSource::changed, this, &FM1::DrivesChanged);
     setCentralWidget(client_);
     client_->setObjectName("FM1Client");
     client_->installEventFilter(this);
@@ -421,8 +424,11 @@ void FM1::ApplyLoadedSettings() {
 }
 
 void FM1::FillDriveList() {
+    FillDriveList(volumeSource_->Volumes());
+}
+
+void FM1::FillDriveList(std::vector<fs::Volume> volumes) {
     Drive1.clear();
-    const auto volumes = fs::ListVolumes();
     const fs::Volume current = fs::VolumeOf(session_.currentDir.toStdString(), volumes);
     for (const auto& volume : volumes) {
         const QString drive = QString::fromStdString(volume.drive);
@@ -436,6 +442,31 @@ void FM1::FillDriveList() {
         if (volume.drive == current.drive) {
             Drive1.setCurrentIndex(Drive1.count() - 1);
         }
+    }
+    shownVolumes_ = std::move(volumes);
+}
+
+void FM1::SetVolumeSource(std::unique_ptr<fs::VolumeSource> source) {
+    volumeSource_ = std::move(source);
+    connect(volumeSource_.get(), &fs::VolumeSource::changed, this, &FM1::DrivesChanged);
+    DrivesChanged();
+}
+
+void FM1::DrivesChanged() {
+    auto now = volumeSource_->Volumes();
+    const std::string current =
+        fs::VolumeOf(session_.currentDir.toStdString(), shownVolumes_).drive;
+    const DriveListUpdate update = CompareDriveLists(shownVolumes_, now, current);
+    if (update.currentDriveGone) {
+        // The volume under the browser went away: back to the Windows directory.
+        shownVolumes_ = now;
+        if (closeMedia) {
+            closeMedia();
+        }
+        ChangeDirectory(session_.app.WindowsDir);
+    }
+    if (update.refill || update.currentDriveGone) {
+        FillDriveList(std::move(now));
     }
 }
 

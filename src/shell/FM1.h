@@ -6,6 +6,7 @@
 #include "info/FileInfo.h"
 #include "info/InfoLines.h"
 #include "info/InfoPanel.h"
+#include "platform/fs/MountTableWatcher.h"
 #include "shell/FileListModel.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/Selection.h"
@@ -25,6 +26,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace kv::app {
 class Session;
@@ -50,6 +53,10 @@ public:
 
     // Browser.
     void ChangeDrive(int index);
+    // Where the drive list comes from; it is refilled whenever the source reports a change.
+    void SetVolumeSource(std::unique_ptr<fs::VolumeSource> source);
+    // A volume was mounted or unmounted.
+    void DrivesChanged();
     bool ChangeDirectory(const QString& directory);
     void FilterChanged(int position);
     void RefreshFileList();
@@ -169,6 +176,7 @@ private:
     void KeepClientSize();
     void StoreSizes();
     void FillDriveList();
+    void FillDriveList(std::vector<fs::Volume> volumes);
     void FillDirectoryList();
     void SyncAttributeContext();
 
@@ -186,6 +194,8 @@ private:
     QWidget* client_;
     MessageSounds messageSounds_{*this};
     FileListModel fileModel_;
+    std::unique_ptr<fs::VolumeSource> volumeSource_;
+    std::vector<fs::Volume> shownVolumes_;
     bool expandedLayout_ = false;
     MainWindowSizes sizes_;
     bool applyingLayout_ = false;

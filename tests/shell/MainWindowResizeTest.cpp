@@ -1,9 +1,5 @@
-#include "app/Session.h"
-#include "app/Startup.h"
-#include "platform/desktop/ScriptedServices.h"
+#include "shell/StartedProgram.h"
 #include "settings/InitOptions.h"
-#include "shell/FM1.h"
-#include "support/TestDir.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -14,36 +10,9 @@ using namespace kv;
 
 namespace {
 
-QString Q(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
-}
-
 // A started program whose VI95.INI holds the given [MAIN] lines.
-class MainWindowSize : public ::testing::Test {
+class MainWindowSize : public test::StartedProgram {
 protected:
-    shell::FM1& Start(const std::string& mainLines = {}) {
-        home.MakeDir("windows");
-        const auto tree = home.MakeDir("tree");
-        home.Write("tree/a.bmp", "1");
-        home.Write("VI95.INI", "[MAIN]\nlp=" + tree.string() + "\n" + mainLines);
-        app::StartOptions options;
-        options.programHome = Q(home.path());
-        options.effects = false;
-        platform::Services services;
-        handles = platform::MakeScriptedServices(services);
-        session = std::make_unique<app::Session>(options, std::move(services));
-        session->app.WindowsDir = Q(home.path() / "windows");
-        program = std::make_unique<app::Program>(*session);
-        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
-        return *program->MainWindow();
-    }
-
-    void TearDown() override {
-        if (program && program->MainWindow()) {
-            program->MainWindow()->close();
-        }
-    }
-
     // Resizes the window so that its client area below the menu bar is `client`.
     static void ResizeClient(shell::FM1& window, QSize client) {
         window.resize(client.width(), client.height() + window.menuBar()->height());
@@ -51,11 +20,6 @@ protected:
     }
 
     static QSize Client(shell::FM1& window) { return window.centralWidget()->size(); }
-
-    test::TestDir home;
-    platform::ScriptedServices handles{};
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<app::Program> program;
 };
 
 } // namespace
