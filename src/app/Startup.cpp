@@ -19,7 +19,9 @@ namespace kv::app {
 
 Program::Program(Session& session) : session_(session) {}
 
-Program::~Program() = default;
+Program::~Program() {
+    session_.services.prompter->SetMainWindow(nullptr);
+}
 
 Program::Outcome Program::StartProgram() {
     ProcessValues& app = session_.app;
@@ -62,6 +64,7 @@ Program::Outcome Program::StartProgram() {
     QApplication::processEvents();
 
     mainWindow_ = std::make_unique<shell::FM1>(session_);
+    services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
     mainWindow_->infoRoutines =
         PanelInfoRoutines(mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
