@@ -1,5 +1,5 @@
-#include "shell/StartedProgram.h"
 #include "settings/InitOptions.h"
+#include "shell/StartedProgram.h"
 
 #include <QApplication>
 #include <QMenuBar>
