@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 
 using namespace kv::settings;
 
@@ -18,6 +19,10 @@ struct StoredCase {
     std::map<QString, QString> stored;
     WindowSize expected;
 };
+
+void PrintTo(const StoredCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StoredWindowSize : public ::testing::TestWithParam<StoredCase> {};
 

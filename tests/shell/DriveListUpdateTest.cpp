@@ -1,6 +1,7 @@
 #include "shell/DriveListUpdate.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace kv;
 
@@ -25,6 +26,10 @@ struct UpdateCase {
     bool refill;
     bool currentGone;
 };
+
+void PrintTo(const UpdateCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DriveList : public ::testing::TestWithParam<UpdateCase> {};
 

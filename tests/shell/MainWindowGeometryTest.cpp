@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct LayoutCase {
     bool expanded;
     QRect Dir1, FilePan, File1, Combo1, PanPreview, FileSelected, DriveSize, page, InfoPanel1;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -135,6 +140,10 @@ struct SizesCase {
     MainWindowSizes expected;
 };
 
+void PrintTo(const SizesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class StoredSizes : public ::testing::TestWithParam<SizesCase> {};
 
 } // namespace
@@ -191,6 +200,10 @@ struct PlacementCase {
     QRect window;
     QPoint expected;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
