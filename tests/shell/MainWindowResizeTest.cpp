@@ -98,3 +98,28 @@ TEST_F(MainWindowSize, APositionOnTheScreenStays) {
     shell::FM1& window = Start("Init=" + text.toStdString() + "\n");
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(30, 40));
 }
+
+TEST_F(MainWindowSize, AMaximisedWindowKeepsTheSizesTheUserGaveTheNormalOne) {
+    shell::FM1& window = Start();
+    ResizeClient(window, {700, 350});
+    window.mnuExpand->trigger();
+    ResizeClient(window, {700, 520});
+    window.mnuExpand->trigger();
+    ASSERT_EQ(Client(window), QSize(700, 350));
+    window.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    EXPECT_EQ(session->settings.windowSize, (settings::WindowSize{700, 350, 520, true}));
+    // The layout switch rearranges a maximised window without resizing it.
+    const QSize maximised = Client(window);
+    window.mnuExpand->trigger();
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(Client(window), maximised);
+    EXPECT_EQ(window.PanTab[1].geometry().bottom(), maximised.height() - 5);
+    // Restored, it takes the expanded layout's own size.
+    window.showNormal();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Client(window), QSize(700, 520));
+    EXPECT_EQ(session->settings.windowSize, (settings::WindowSize{700, 350, 520, false}));
+}
