@@ -22,7 +22,9 @@ namespace kv::app {
 
 Program::Program(Session& session) : session_(session) {}
 
-Program::~Program() = default;
+Program::~Program() {
+    session_.services.prompter->SetMainWindow(nullptr);
+}
 
 Program::Outcome Program::StartProgram() {
     ProcessValues& app = session_.app;
@@ -67,6 +69,7 @@ Program::Outcome Program::StartProgram() {
     QApplication::processEvents();
 
     mainWindow_ = std::make_unique<shell::FM1>(session_);
+    services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
     mainWindow_->infoRoutines =
         PanelInfoRoutines(mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},

@@ -122,6 +122,8 @@ void Store::LoadMainSettings(const QString& windowsDir) {
     }
     InitAtStart = ReadAtLeastDefault(kMain, "Init", kDefaultInitString);
     init = ParseInitString(InitAtStart);
+    windowSize =
+        ParseWindowSize([this](const QString& key) { return ReadIniText(kMain, key, {}); });
 }
 
 void Store::LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices) {
@@ -253,16 +255,22 @@ SaveReport Store::SaveSettings(const QString& lastDirectory, const WindowPlaceme
         report.unreadable = true;
         return report;
     }
-    return Save(SettingsPath(), {
-                                    {kMain, "lp", lastDirectory},
-                                    {kMain, "Init", BuildInitString(init, placement)},
-                                    {kMain, "dV", BuildVolumeString(volumes)},
-                                    {kBatch, "Prefix", batch.Prefix},
-                                    {kBatch, "Suffix", batch.Suffix},
-                                    {kBatch, "Start", QString::number(batch.Start)},
-                                    {kBatch, "Increment", QString::number(batch.Increment)},
-                                    {kBatch, "Init", batch.Init},
-                                });
+    std::vector<Entry> entries = {
+        {kMain, "lp", lastDirectory},
+        {kMain, "Init", BuildInitString(init, placement)},
+    };
+    for (const auto& [key, value] : WindowSizeValues(windowSize)) {
+        entries.push_back({kMain, key, value});
+    }
+    entries.insert(entries.end(), {
+                                      {kMain, "dV", BuildVolumeString(volumes)},
+                                      {kBatch, "Prefix", batch.Prefix},
+                                      {kBatch, "Suffix", batch.Suffix},
+                                      {kBatch, "Start", QString::number(batch.Start)},
+                                      {kBatch, "Increment", QString::number(batch.Increment)},
+                                      {kBatch, "Init", batch.Init},
+                                  });
+    return Save(SettingsPath(), entries);
 }
 
 SaveReport Store::SaveWinFileSettings() {

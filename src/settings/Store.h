@@ -3,6 +3,7 @@
 #include "platform/profile/ProfileOnDisk.h"
 #include "settings/InitOptions.h"
 #include "settings/VolumeString.h"
+#include "settings/WindowSize.h"
 #include "settings/WindowsKind.h"
 
 #include <QString>
@@ -103,6 +104,7 @@ public:
     QString lp;
     QString InitAtStart;
     InitOptions init;
+    WindowSize windowSize; // read with Init, written after it
     QString VolumeAtStart = kDefaultVolumeString;
     Volumes volumes;
     QString TextEd;

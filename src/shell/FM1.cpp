@@ -10,7 +10,10 @@
 #include "platform/fs/ErrorCodes.h"
 #include "platform/fs/Volumes.h"
 #include "shell/DirectoryList.h"
+#include "shell/DriveListUpdate.h"
+#include "shell/MainWindowGeometry.h"
 #include "shell/NameOrder.h"
+#include "shell/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +31,6 @@ namespace kv::shell {
 
 namespace {
 
-constexpr int kClientWidth = 640;
 const QColor kInactiveFrame(192, 192, 192);
 
 using common::DisplayPath;
@@ -70,10 +73,10 @@ qint64 FileLength(const QByteArray& path) {
     return ::stat(path.constData(), &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
 }
 
-void Place(QWidget& control, QWidget* parent, const char* name, const QRect& where) {
+// Every control's geometry comes from LayOutControls.
+void Place(QWidget& control, QWidget* parent, const char* name) {
     control.setParent(parent);
     control.setObjectName(name);
-    control.setGeometry(where);
 }
 
 void PaintFrame(QFrame& frame, const QColor& colour) {
@@ -92,8 +95,11 @@ QString MainCaption(const QString& appTitle, const QByteArray& currentDir,
 
 FM1::FM1(app::Session& session) : session_(session), client_(new QWidget(this)) {
     setObjectName("FM1");
+    volumeSource_ = std::make_unique<fs::MountTableWatcher>();
+    connect(volumeSource_.get(), &fs::VolumeSource::changed, this, &FM1::DrivesChanged);
     setCentralWidget(client_);
     client_->setObjectName("FM1Client");
+    client_->installEventFilter(this);
     BuildControls();
     BuildMenus();
 }
@@ -106,84 +112,78 @@ FM1::~FM1() {
 
 void FM1::BuildControls() {
     QWidget* c = client_;
-    Place(Drive1, c, "Drive1", {6, 6, 198, 24});
-    Place(Dir1, c, "Dir1", {6, 34, 198, 172});
-    Place(FilePan, c, "FilePan", {208, 4, 230, 206});
+    Place(Drive1, c, "Drive1");
+    Place(Dir1, c, "Dir1");
+    Place(FilePan, c, "FilePan");
     File1.setParent(&FilePan);
     File1.setObjectName("File1");
-    File1.setGeometry(3, 3, 224, 200);
     File1.setModel(&fileModel_);
     File1.setSelectionMode(QAbstractItemView::ExtendedSelection);
     File1.setUniformItemSizes(true);
     File1.setLayoutMode(QListView::Batched);
     File1.setBatchSize(500);
-    Place(Combo1, c, "Combo1", {208, 214, 230, 24});
-    Place(Combo2, c, "Combo2", {6, 214, 80, 24});
+    Place(Combo1, c, "Combo1");
+    Place(Combo2, c, "Combo2");
     Combo2.hide();
-    Place(PanPreview, c, "PanPreview", {452, 6, 174, 148});
+    Place(PanPreview, c, "PanPreview");
     PanPreview.setFrameShape(QFrame::Panel);
     PanPreview.setFrameShadow(QFrame::Sunken);
-    Place(CmdLaunch, c, "CmdLaunch", {452, 162, 84, 26});
+    Place(CmdLaunch, c, "CmdLaunch");
     CmdLaunch.setText("&Launch");
     CmdLaunch.setEnabled(false);
     for (std::size_t i = 0; i < ImgAnim.size(); ++i) {
-        Place(ImgAnim[i], c, QString("ImgAnim(%1)").arg(i).toLatin1().constData(),
-              {72, 190, 12, 12});
+        Place(ImgAnim[i], c, QString("ImgAnim(%1)").arg(i).toLatin1().constData());
+        ImgAnim[i].setGeometry(72, 190, 12, 12);
         ImgAnim[i].setPixmap(style()->standardPixmap(QStyle::SP_ArrowRight).scaled(12, 12));
         ImgAnim[i].hide();
     }
     for (QLabel* status : {&FileSelected, &DriveSize}) {
         status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
-    Place(FileSelected, c, "FileSelected", {6, 244, 312, 20});
-    Place(DriveSize, c, "DriveSize", {322, 244, 312, 20});
-    Place(Label1, c, "Label1", {6, 268, 160, 20});
+    Place(FileSelected, c, "FileSelected");
+    Place(DriveSize, c, "DriveSize");
+    Place(Label1, c, "Label1");
 
     static const char* kTabCaptions[4] = {"File Search", "File Information", "File Attributes",
                                           "Batch List"};
     for (int i = 0; i < 4; ++i) {
         auto& label = PanTablbl[static_cast<std::size_t>(i)];
-        Place(label, c, QString("PanTablbl(%1)").arg(i).toLatin1().constData(),
-              {6 + i * 120, 294, 116, 20});
+        Place(label, c, QString("PanTablbl(%1)").arg(i).toLatin1().constData());
         label.setText(kTabCaptions[i]);
         label.setAlignment(Qt::AlignCenter);
         label.setFrameStyle(QFrame::Panel | QFrame::Raised);
         label.installEventFilter(this);
         auto& page = PanTab[static_cast<std::size_t>(i)];
-        Place(page, c, QString("PanTab(%1)").arg(i).toLatin1().constData(), {6, 316, 628, 122});
+        Place(page, c, QString("PanTab(%1)").arg(i).toLatin1().constData());
         page.setFrameShape(QFrame::StyledPanel);
         page.hide();
     }
     QFrame& search = PanTab[0];
-    Place(Pan1stFF, &search, "Pan1stFF", {4, 4, 406, 114});
+    Place(Pan1stFF, &search, "Pan1stFF");
     lstFoundFiles.setParent(&Pan1stFF);
     lstFoundFiles.setObjectName("lstFoundFiles");
-    lstFoundFiles.setGeometry(3, 3, 400, 108);
     lstFoundFiles.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Place(SearchSpec, &search, "SearchSpec", {418, 6, 200, 24});
-    Place(CmdSearch, &search, "CmdSearch", {418, 34, 90, 26});
+    Place(SearchSpec, &search, "SearchSpec");
+    Place(CmdSearch, &search, "CmdSearch");
     CmdSearch.setText("&Search");
     CmdSearch.setEnabled(false);
-    Place(FileFound, &search, "FileFound", {418, 64, 200, 20});
-    Place(Label2[0], &search, "Label2(0)", {418, 88, 60, 20});
-    Place(Label2[1], &search, "Label2(1)", {484, 88, 60, 20});
+    Place(FileFound, &search, "FileFound");
+    Place(Label2[0], &search, "Label2(0)");
+    Place(Label2[1], &search, "Label2(1)");
     QFrame& batch = PanTab[3];
-    Place(Panel3D3, &batch, "Panel3D3", {4, 4, 620, 114});
+    Place(Panel3D3, &batch, "Panel3D3");
     LstBatch.setParent(&Panel3D3);
     LstBatch.setObjectName("LstBatch");
-    LstBatch.setGeometry(3, 3, 614, 108);
     LstBatch.setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The information page holds the panel; the attributes page its boxes; the settings area
     // stands beside the preview.
     InfoPanel1.setParent(&PanTab[1]);
     InfoPanel1.setObjectName("InfoPanel1");
-    InfoPanel1.setGeometry(2, 2, 624, 118);
     InfoPanel1.AttributesPage->setParent(&PanTab[2]);
-    InfoPanel1.AttributesPage->setGeometry(2, 2, 624, 118);
     InfoPanel1.AttributesPage->show();
     InfoPanel1.SettingsArea->setParent(c);
-    InfoPanel1.SettingsArea->setGeometry(452, 192, 182, 48);
     InfoPanel1.SettingsArea->show();
+    LayOutControls();
     InfoPanel1.onCleared = [this] {
         if (VisibleTab() == 1 || VisibleTab() == 2) {
             SelectTab(1);
@@ -305,6 +305,11 @@ void FM1::SelectAudioStream(int index) {
 }
 
 bool FM1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        LayOutControls();
+        KeepClientSize();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == File1.viewport() || watched == lstFoundFiles.viewport() ||
@@ -337,9 +342,92 @@ bool FM1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void FM1::LayOutControls() {
+    const MainWindowRects r = LayOutMainWindow(client_->size(), expandedLayout_);
+    Drive1.setGeometry(r.Drive1);
+    Dir1.setGeometry(r.Dir1);
+    FilePan.setGeometry(r.FilePan);
+    File1.setGeometry(r.File1);
+    Combo1.setGeometry(r.Combo1);
+    Combo2.setGeometry(r.Combo2);
+    PanPreview.setGeometry(r.PanPreview);
+    CmdLaunch.setGeometry(r.CmdLaunch);
+    InfoPanel1.SettingsArea->setGeometry(r.SettingsArea);
+    FileSelected.setGeometry(r.FileSelected);
+    DriveSize.setGeometry(r.DriveSize);
+    Label1.setGeometry(r.Label1);
+    for (std::size_t i = 0; i < PanTab.size(); ++i) {
+        PanTablbl[i].setGeometry(r.PanTablbl[i]);
+        PanTab[i].setGeometry(r.page);
+    }
+    Pan1stFF.setGeometry(r.Pan1stFF);
+    lstFoundFiles.setGeometry(r.lstFoundFiles);
+    SearchSpec.setGeometry(r.SearchSpec);
+    CmdSearch.setGeometry(r.CmdSearch);
+    FileFound.setGeometry(r.FileFound);
+    Label2[0].setGeometry(r.Label2First);
+    Label2[1].setGeometry(r.Label2Second);
+    Panel3D3.setGeometry(r.Panel3D3);
+    LstBatch.setGeometry(r.LstBatch);
+    InfoPanel1.setGeometry(r.InfoPanel1);
+    InfoPanel1.AttributesPage->setGeometry(r.InfoPanel1);
+}
+
 void FM1::ApplyLayoutHeight() {
-    client_->setFixedSize(kClientWidth, LayoutClientHeight());
-    setFixedSize(kClientWidth, LayoutClientHeight() + menuBar()->sizeHint().height());
+    const int menu = menuBar()->sizeHint().height();
+    const QSize start = StartClientSize(expandedLayout_);
+    applyingLayout_ = true;
+    setMinimumSize(start.width(), start.height() + menu);
+    // A maximised window keeps the screen; the layout then only rearranges its controls.
+    if (!isMaximized() && !isFullScreen()) {
+        resize(sizes_.width, sizes_.HeightOf(expandedLayout_) + menu);
+    } else {
+        layoutChangedWhileMaximized_ = true;
+    }
+    applyingLayout_ = false;
+    LayOutControls();
+}
+
+void FM1::KeepClientSize() {
+    if (applyingLayout_ || restoringLayout_ || !isVisible() || windowState() != Qt::WindowNoState) {
+        return;
+    }
+    sizes_ = RememberClientSize(sizes_, expandedLayout_, client_->size());
+    StoreSizes();
+}
+
+void FM1::StoreSizes() {
+    session_.settings.windowSize = {sizes_.width, sizes_.compactHeight, sizes_.expandedHeight,
+                                    isMaximized()};
+}
+
+void FM1::PlaceAtStart() {
+    const auto& settings = session_.settings;
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back(screen->availableGeometry());
+    }
+    const QPoint stored(settings.init.windowLeft, settings.init.windowTop);
+    const QScreen* screen = QGuiApplication::screenAt(stored);
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    // The frame the window manager adds around the client area and the menu bar.
+    const auto* metrics = session_.services.screen.get();
+    const int frame = metrics ? metrics->FrameWidth() : 0;
+    const QSize border(2 * frame, menuBar()->sizeHint().height() + 2 * frame +
+                                      (metrics ? metrics->CaptionHeight() : 0));
+    const auto& kept = settings.windowSize;
+    const MainWindowSizes wanted{kept.width, kept.compactHeight, kept.expandedHeight,
+                                 kept.maximized};
+    const QSize room = screen ? screen->availableGeometry().size() - border : QSize(0, 0);
+    sizes_ = ClampSizes(wanted, room);
+    ApplyLayoutHeight();
+    move(BringOntoScreens(QRect(stored, size() + border), screens));
+    if (sizes_.maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    StoreSizes();
 }
 
 int FM1::Form_Load() {
@@ -367,8 +455,7 @@ int FM1::Form_Load() {
     FillDirectoryList();
 
     UpdateMainCaption();
-    ApplyLayoutHeight();
-    move(settings.init.windowLeft, settings.init.windowTop);
+    PlaceAtStart();
     return 0;
 }
 
@@ -396,8 +483,11 @@ void FM1::ApplyLoadedSettings() {
 }
 
 void FM1::FillDriveList() {
+    FillDriveList(volumeSource_->Volumes());
+}
+
+void FM1::FillDriveList(std::vector<fs::Volume> volumes) {
     Drive1.clear();
-    const auto volumes = fs::ListVolumes();
     const fs::Volume current = fs::VolumeOf(session_.currentDir.toStdString(), volumes);
     for (const auto& volume : volumes) {
         const QByteArray path = QByteArray::fromStdString(volume.drive);
@@ -412,6 +502,31 @@ void FM1::FillDriveList() {
         if (volume.drive == current.drive) {
             Drive1.setCurrentIndex(Drive1.count() - 1);
         }
+    }
+    shownVolumes_ = std::move(volumes);
+}
+
+void FM1::SetVolumeSource(std::unique_ptr<fs::VolumeSource> source) {
+    volumeSource_ = std::move(source);
+    connect(volumeSource_.get(), &fs::VolumeSource::changed, this, &FM1::DrivesChanged);
+    DrivesChanged();
+}
+
+void FM1::DrivesChanged() {
+    auto now = volumeSource_->Volumes();
+    const std::string current =
+        fs::VolumeOf(session_.currentDir.toStdString(), shownVolumes_).drive;
+    const DriveListUpdate update = CompareDriveLists(shownVolumes_, now, current);
+    if (update.currentDriveGone) {
+        // The volume under the browser went away: back to the Windows directory.
+        shownVolumes_ = now;
+        if (closeMedia) {
+            closeMedia();
+        }
+        ChangeDirectory(WindowsDirPath());
+    }
+    if (update.refill || update.currentDriveGone) {
+        FillDriveList(std::move(now));
     }
 }
 
@@ -869,6 +984,25 @@ void FM1::SelectTab(int page) {
                                       : "color: white; background: rgb(96,96,96);");
         PanTab[static_cast<std::size_t>(i)].setVisible(i == page);
     }
+}
+
+void FM1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        // Restored after a layout switch while maximised: the window manager gives back the
+        // size of the other layout, so the current layout's own size follows.
+        const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (layoutChangedWhileMaximized_ && windowState() == Qt::WindowNoState &&
+            (old & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            layoutChangedWhileMaximized_ = false;
+            restoringLayout_ = true;
+            QTimer::singleShot(0, this, [this] {
+                restoringLayout_ = false;
+                ApplyLayoutHeight();
+            });
+        }
+        StoreSizes();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void FM1::closeEvent(QCloseEvent* event) {

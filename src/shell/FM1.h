@@ -6,7 +6,9 @@
 #include "info/FileInfo.h"
 #include "info/InfoLines.h"
 #include "info/InfoPanel.h"
+#include "platform/fs/MountTableWatcher.h"
 #include "shell/FileListModel.h"
+#include "shell/MainWindowGeometry.h"
 #include "shell/Selection.h"
 #include "shell/TimerSteps.h"
 
@@ -24,6 +26,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace kv::app {
 class Session;
@@ -51,6 +55,10 @@ public:
 
     // Browser.
     void ChangeDrive(int index);
+    // Where the drive list comes from; it is refilled whenever the source reports a change.
+    void SetVolumeSource(std::unique_ptr<fs::VolumeSource> source);
+    // A volume was mounted or unmounted.
+    void DrivesChanged();
     // Opens `directory` in Dir1 and File1; on a folder error the user may retry, or give up
     // (false), which leaves the browser where it was.
     bool ChangeDirectory(const QByteArray& directory);
@@ -90,8 +98,12 @@ public:
     void ToggleExpandedLayout();
     void SelectTab(int page);
     bool ExpandedLayout() const { return expandedLayout_; }
-    int LayoutClientHeight() const { return expandedLayout_ ? 442 : 291; }
+    int LayoutClientHeight() const { return sizes_.HeightOf(expandedLayout_); }
+    // Gives the window the size the user last gave the current layout; the smallest size is
+    // the layout's starting size.
     void ApplyLayoutHeight();
+    // The sizes the user gave the window, kept for each layout.
+    const MainWindowSizes& Sizes() const { return sizes_; }
 
     // Where the subsystems that arrive later plug in.
     std::function<void()> closeMedia;
@@ -166,12 +178,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
+    void LayOutControls();
+    // The stored size and position, brought within the screens.
+    void PlaceAtStart();
+    void KeepClientSize();
+    void StoreSizes();
     void FillDriveList();
+    void FillDriveList(std::vector<fs::Volume> volumes);
     void FillDirectoryList();
     void SyncAttributeContext();
     QByteArray WindowsDirPath() const;
@@ -190,9 +209,15 @@ private:
     QWidget* client_;
     MessageSounds messageSounds_{*this};
     FileListModel fileModel_;
+    std::unique_ptr<fs::VolumeSource> volumeSource_;
+    std::vector<fs::Volume> shownVolumes_;
     bool expandedLayout_ = false;
     bool hiddenShown_ = false;
     int clickedRow_ = -1; // the row under the mouse at the last button-2 press
+    MainWindowSizes sizes_;
+    bool applyingLayout_ = false;
+    bool layoutChangedWhileMaximized_ = false;
+    bool restoringLayout_ = false;
     bool unloaded_ = false;
     bool updating_ = false;
     int ticks_ = 0;

@@ -7,7 +7,9 @@
 #include "support/NoFileAccessOverride.h"
 #include "support/TestDir.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -86,6 +88,33 @@ protected:
         return paths;
     }
 
+    // Picks a row of the media filter list with the keyboard, as a user would.
+    static void ChooseFilter(shell::FM1& window, const QString& caption) {
+        auto* filter = window.findChild<QComboBox*>("Combo1");
+        ASSERT_NE(filter, nullptr);
+        const int row = filter->findText(caption);
+        ASSERT_GE(row, 0) << caption.toStdString();
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Home);
+        for (int i = 0; i < row; ++i) {
+            QTest::keyClick(filter, Qt::Key_Down);
+        }
+        ASSERT_EQ(filter->currentIndex(), row);
+    }
+
+    static void ClickTab(shell::FM1& window, int page) {
+        auto* caption = window.findChild<QLabel*>(QString("PanTablbl(%1)").arg(page));
+        ASSERT_NE(caption, nullptr);
+        QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+    }
+
+    // The layout switch of the Options menu, as a click on the menu item runs it.
+    static void ClickLayoutItem(shell::FM1& window) {
+        auto* item = window.findChild<QAction*>("mnuExpand");
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    }
+
     test::TestDir home;
     std::filesystem::path tree;
     platform::ScriptedServices handles{};
@@ -125,20 +154,16 @@ TEST_F(Browser, SelectingThreeFilesShowsTheirSummaryAndNoIndex) {
 
 TEST_F(Browser, TheFilterNarrowsTheListAndTheCaption) {
     shell::FM1& window = Start();
-    const int wave = window.Combo1.findText("WAV  Wave Form");
-    ASSERT_GT(wave, 0);
-    window.Combo1.setCurrentIndex(wave);
-    window.FilterChanged(wave);
+    ChooseFilter(window, "WAV  Wave Form");
     EXPECT_EQ(FileNames(window), QStringList{"B.WAV"});
     EXPECT_TRUE(window.windowTitle().endsWith("/*.WAV"));
-    const int all = window.Combo1.findText("*.*       All Files");
-    window.Combo1.setCurrentIndex(all);
-    window.FilterChanged(all);
+    ChooseFilter(window, "*.*       All Files");
     EXPECT_EQ(FileNames(window), (QStringList{"a.bmp", "B.WAV", "c.avi", "notes.txt"}));
-    const int batch = window.Combo1.findText("KVB  Kestrelvista Batch File");
-    window.Combo1.setCurrentIndex(batch);
-    window.FilterChanged(batch);
+    EXPECT_FALSE(window.Combo2.isVisibleTo(&window));
+    ChooseFilter(window, "KVB  Kestrelvista Batch File");
     EXPECT_TRUE(window.Combo2.isVisibleTo(&window));
+    ChooseFilter(window, "All MultiMedia Elements");
+    EXPECT_EQ(FileNames(window), (QStringList{"a.bmp", "B.WAV", "c.avi"}));
 }
 
 TEST_F(Browser, DirectoriesOpenWithTheKeyboard) {
@@ -335,9 +360,17 @@ TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
     EXPECT_EQ(window.mnuSA[2]->text(), "Stream 2");
     EXPECT_EQ(window.mnuSA[3]->text(), "Stream 3");
     EXPECT_TRUE(window.mnuSA[1]->isChecked());
-    window.SelectAudioStream(3);
-    EXPECT_TRUE(window.mnuSA[3]->isChecked());
+    std::vector<int> sent;
+    window.selectAudioStream = [&](int stream) { sent.push_back(stream); };
+    auto* third = window.findChild<QAction*>("mnuSA(3)");
+    ASSERT_NE(third, nullptr);
+    third->trigger();
+    EXPECT_EQ(sent, std::vector<int>{3});
+    EXPECT_TRUE(third->isChecked());
     EXPECT_FALSE(window.mnuSA[1]->isChecked());
+    window.findChild<QAction*>("mnuSA(1)")->trigger();
+    EXPECT_EQ(sent, (std::vector<int>{3, 1}));
+    EXPECT_FALSE(third->isChecked());
 }
 
 TEST_F(Browser, AMissingFileOnTheCommandLineGetsTheFileErrorMessage) {
@@ -354,8 +387,9 @@ TEST_F(Browser, ClickingAnotherListClearsTheFileListSelection) {
     window.LstBatch.addItem(Q(tree / "a.bmp"));
     ClickRow(window, 1);
     ASSERT_EQ(window.File1.selectionModel()->selectedRows().size(), 1);
-    window.ToggleExpandedLayout();
-    window.SelectTab(3);
+    ASSERT_TRUE(window.ExpandedLayout());
+    ClickTab(window, 3);
+    ASSERT_TRUE(window.LstBatch.isVisibleTo(&window));
     const QRect where = window.LstBatch.visualItemRect(window.LstBatch.item(0));
     QTest::mouseClick(window.LstBatch.viewport(), Qt::LeftButton, {}, where.center());
     EXPECT_EQ(session->selection.ActiveList, shell::kBatchList);
@@ -367,8 +401,13 @@ TEST_F(Browser, ClickingAnotherListClearsTheFileListSelection) {
 TEST_F(Browser, ExpandedAndCompactLayouts) {
     shell::FM1& window = Start();
     EXPECT_EQ(window.centralWidget()->height(), 291);
-    window.SelectTab(0);
-    window.ToggleExpandedLayout();
+    // Open the search page, then come back to it through the compact layout.
+    ClickLayoutItem(window);
+    ClickTab(window, 0);
+    ClickLayoutItem(window);
+    ASSERT_FALSE(window.ExpandedLayout());
+    window.SearchSpec.clear();
+    ClickLayoutItem(window);
     EXPECT_TRUE(window.ExpandedLayout());
     EXPECT_EQ(window.centralWidget()->height(), 442);
     EXPECT_TRUE(window.CmdSearch.isEnabled());
@@ -377,13 +416,17 @@ TEST_F(Browser, ExpandedAndCompactLayouts) {
     EXPECT_EQ(window.VisibleTab(), 0);
     EXPECT_EQ(window.SearchSpec.text(), session->mediaTypes.FilterPattern(0));
     EXPECT_EQ(window.SearchSpec.selectedText(), window.SearchSpec.text());
-    window.SelectTab(3);
+    ClickTab(window, 3);
     EXPECT_EQ(window.VisibleTab(), 3);
     EXPECT_TRUE(window.PanTablbl[3].font().bold());
     EXPECT_FALSE(window.PanTablbl[0].font().bold());
+    // A hidden caption does not answer a click.
+    window.PanTablbl[1].hide();
+    ClickTab(window, 1);
+    EXPECT_EQ(window.VisibleTab(), 3);
     int resets = 0;
     window.resetSearch = [&] { ++resets; };
-    window.ToggleExpandedLayout();
+    ClickLayoutItem(window);
     EXPECT_EQ(window.centralWidget()->height(), 291);
     EXPECT_FALSE(window.CmdSearch.isEnabled());
     EXPECT_EQ(resets, 1);

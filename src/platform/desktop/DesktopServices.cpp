@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -17,8 +18,10 @@ namespace {
 
 class DesktopPrompter final : public Prompter {
 public:
+    void SetMainWindow(QWidget* window) override { mainWindow_ = window; }
+
     int MessageBox(const QString& text, int style, const QString& title) override {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(Owner());
         box.setWindowTitle(title);
         box.setText(text);
         switch (IconOf(style)) {
@@ -87,6 +90,21 @@ public:
         }
         return buttons.size() == 1 ? buttons.front().reply : kReplyCancel;
     }
+
+private:
+    // A box stands over an open dialog; otherwise it belongs to the main window, so that it
+    // is centred on it and not on the screen.
+    QWidget* Owner() const {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            return modal;
+        }
+        if (mainWindow_ && mainWindow_->isVisible()) {
+            return mainWindow_;
+        }
+        return QApplication::activeWindow();
+    }
+
+    QPointer<QWidget> mainWindow_;
 };
 
 class DesktopScreenMetrics final : public ScreenMetrics {

@@ -18,10 +18,12 @@ public:
         QString title;
     };
     int MessageBox(const QString& text, int style, const QString& title) override;
+    void SetMainWindow(QWidget* window) override { mainWindow = window; }
 
     std::deque<int> replies; // answered in order; an empty script answers the first button
     std::vector<Shown> shown;
     bool echoToStandardError = false;
+    QWidget* mainWindow = nullptr;
 };
 
 class ScriptedSounds final : public Sounds {

@@ -14,6 +14,8 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual int MessageBox(const QString& text, int style, const QString& title) = 0;
+    // The window the boxes belong to and are centred on, once it exists; null before.
+    virtual void SetMainWindow(QWidget* window) { (void)window; }
 };
 
 class Sounds {

@@ -1,0 +1,88 @@
+#include "platform/fs/MountTableWatcher.h"
+#include "shell/StartedProgram.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// A mount table the test writes.
+class FakeVolumes final : public fs::VolumeSource {
+public:
+    std::vector<fs::Volume> Volumes() const override { return volumes; }
+    void Mount(const std::string& drive, const std::string& label = {}) {
+        fs::Volume v;
+        v.drive = drive;
+        v.label = label;
+        volumes.push_back(v);
+        emit changed();
+    }
+    void Unmount(const std::string& drive) {
+        std::erase_if(volumes, [&](const fs::Volume& v) { return v.drive == drive; });
+        emit changed();
+    }
+    std::vector<fs::Volume> volumes;
+};
+
+class DriveList : public test::StartedProgram {
+protected:
+    shell::FM1& StartWithFakeVolumes() {
+        shell::FM1& window = Start();
+        auto source = std::make_unique<FakeVolumes>();
+        fake = source.get();
+        fake->volumes = {{}};
+        fake->volumes[0].drive = "/";
+        window.SetVolumeSource(std::move(source));
+        return window;
+    }
+
+    static QStringList Drives(const shell::FM1& window) {
+        QStringList drives;
+        for (int i = 0; i < window.Drive1.count(); ++i) {
+            drives << window.Drive1.itemData(i).toString();
+        }
+        return drives;
+    }
+
+    FakeVolumes* fake = nullptr;
+};
+
+} // namespace
+
+TEST_F(DriveList, AMountedVolumeAppearsAndAnUnmountedOneGoes) {
+    shell::FM1& window = StartWithFakeVolumes();
+    EXPECT_EQ(Drives(window), QStringList{"/"});
+    fake->Mount("/media/me/STICK/", "STICK");
+    EXPECT_EQ(Drives(window), (QStringList{"/", "/media/me/STICK/"}));
+    EXPECT_EQ(window.Drive1.itemText(1), "/media/me/STICK/  [STICK]");
+    // The browser stays where it is.
+    EXPECT_EQ(session->currentDir, test::Q(tree) + "/");
+    EXPECT_EQ(window.Drive1.currentText(), "/");
+    fake->Unmount("/media/me/STICK/");
+    EXPECT_EQ(Drives(window), QStringList{"/"});
+    EXPECT_EQ(session->currentDir, test::Q(tree) + "/");
+}
+
+TEST_F(DriveList, WhenTheCurrentDriveGoesTheBrowserReturnsToTheWindowsDirectory) {
+    shell::FM1& window = StartWithFakeVolumes();
+    // The tree stands for a volume of its own.
+    const std::string treeDrive = tree.string() + "/";
+    fake->Mount(treeDrive);
+    EXPECT_EQ(window.Drive1.currentData().toString(), test::Q(tree) + "/");
+    int closes = 0;
+    window.closeMedia = [&] { ++closes; };
+    fake->Unmount(treeDrive);
+    EXPECT_EQ(session->currentDir, test::Q(home.path() / "windows") + "/");
+    EXPECT_EQ(Drives(window), QStringList{"/"});
+    EXPECT_GE(closes, 1);
+    EXPECT_TRUE(window.windowTitle().contains("/windows/"));
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+// The program's own source is the kernel's mount table.
+TEST_F(DriveList, TheRealListHoldsTheRootVolume) {
+    shell::FM1& window = Start();
+    EXPECT_TRUE(Drives(window).contains("/"));
+}
