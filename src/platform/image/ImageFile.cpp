@@ -9,6 +9,7 @@
 #include "platform/image/TiffCodec.h"
 #include "platform/image/pixels/Geometry.h"
 #include "platform/image/pixels/PaletteQuantiser.h"
+#include "platform/image/pixels/RunLengthPictures.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -160,6 +161,114 @@ ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, 
     facts.bitsPerPixel = header.bitsPerPixel > 0 ? header.bitsPerPixel : 24;
     facts.xDpi = header.xDpi;
     facts.yDpi = header.yDpi;
+    return result;
+}
+
+std::uint32_t Le32At(std::span<const std::uint8_t> b, std::size_t at) {
+    return at + 4 <= b.size()
+               ? static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                            static_cast<std::uint32_t>(b[at + 3]) << 24)
+               : 0;
+}
+
+// A run-length bitmap through our own decoder, which reads what other programs write (early
+// row ends, deltas, no end code) where the library gives up.
+ImageLoadResult FromBmpRunLength(std::span<const std::uint8_t> bytes, const HeaderFacts& header) {
+    const std::uint32_t infoSize = Le32At(bytes, 14);
+    const int bits = header.bmpCompression == 1 ? 8 : 4;
+    std::uint32_t used = Le32At(bytes, 46);
+    const std::uint32_t most = 1u << bits;
+    if (used == 0 || used > most) {
+        used = most;
+    }
+    const std::uint64_t paletteAt = 14 + static_cast<std::uint64_t>(infoSize);
+    std::vector<Rgb> palette;
+    for (std::uint32_t i = 0; i < used; ++i) {
+        const std::uint64_t at = paletteAt + 4 * static_cast<std::uint64_t>(i);
+        if (at + 4 > bytes.size()) {
+            break;
+        }
+        palette.push_back(Rgb{bytes[at + 2], bytes[at + 1], bytes[at]});
+    }
+    if (palette.empty()) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file: no colour table");
+    }
+    std::uint64_t pixelsAt = Le32At(bytes, 10);
+    if (pixelsAt < paletteAt + 4 * palette.size() || pixelsAt >= bytes.size()) {
+        pixelsAt = paletteAt + 4 * palette.size();
+    }
+    if (pixelsAt >= bytes.size()) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file: no pixel data");
+    }
+    const bool topDown = static_cast<std::int32_t>(Le32At(bytes, 22)) < 0;
+    auto indices = DecodeBmpRunLength(bytes.subspan(static_cast<std::size_t>(pixelsAt)),
+                                      header.width, header.height, bits, topDown);
+    if (!indices) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file: no pixel data");
+    }
+    // Indices beyond the colour table show its first colour.
+    const auto colours = static_cast<std::uint8_t>(palette.size() - 1);
+    for (std::uint8_t& index : *indices) {
+        if (index > colours) {
+            index = 0;
+        }
+    }
+    auto pixmap =
+        FromIndexed8(header.width, header.height, indices->data(),
+                     static_cast<std::size_t>(header.width), palette, IndexedDepthFor(bits));
+    if (!pixmap) {
+        return Failed(ImageErrorCode::TooLarge, "Image too large");
+    }
+    ImageLoadResult result;
+    result.image.pixmap = std::move(*pixmap);
+    ImageFacts& facts = result.image.facts;
+    facts.kind = ImageKind::Bmp;
+    facts.width = header.width;
+    facts.height = header.height;
+    facts.bitsPerPixel = bits;
+    facts.xDpi = header.xDpi;
+    facts.yDpi = header.yDpi;
+    facts.bmpCompression = header.bmpCompression;
+    return result;
+}
+
+bool IsGreyTarga16(std::span<const std::uint8_t> b) {
+    return b.size() >= 18 && (b[2] == 3 || b[2] == 11) && b[16] == 16;
+}
+
+// 16-bit grey-and-alpha Targas, which the library does not read: the grey levels as a
+// 256-grey palette picture.
+ImageLoadResult FromGreyTarga16(std::span<const std::uint8_t> bytes, const HeaderFacts& header) {
+    std::uint64_t at = 18 + static_cast<std::uint64_t>(bytes[0]);
+    if (bytes[1] == 1) {
+        const std::uint64_t entries = static_cast<std::uint64_t>(bytes[5] | bytes[6] << 8);
+        at += entries * ((bytes[7] + 7u) / 8u);
+    }
+    if (at >= bytes.size()) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode Targa file: no pixel data");
+    }
+    auto grey = DecodeTargaGrey16(bytes.subspan(static_cast<std::size_t>(at)), header.width,
+                                  header.height, bytes[2] == 11, bytes[17]);
+    if (!grey) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode Targa file: no pixel data");
+    }
+    std::vector<Rgb> greys;
+    for (int level = 0; level < 256; ++level) {
+        const auto g = static_cast<std::uint8_t>(level);
+        greys.push_back(Rgb{g, g, g});
+    }
+    auto pixmap = FromIndexed8(header.width, header.height, grey->data(),
+                               static_cast<std::size_t>(header.width), greys, 8);
+    if (!pixmap) {
+        return Failed(ImageErrorCode::TooLarge, "Image too large");
+    }
+    ImageLoadResult result;
+    result.image.pixmap = std::move(*pixmap);
+    ImageFacts& facts = result.image.facts;
+    facts.kind = ImageKind::Tga;
+    facts.width = header.width;
+    facts.height = header.height;
+    facts.bitsPerPixel = 8;
     return result;
 }
 
@@ -325,6 +434,9 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
+        if (header->bmpCompression == 1 || header->bmpCompression == 2) {
+            return FromBmpRunLength(bytes, *header);
+        }
         result = FromMagick(bytes, "BMP", kind, 0, request);
         if (result.Ok()) {
             TakeHeader(result, *header, true);
@@ -382,6 +494,9 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
+        if (IsGreyTarga16(bytes)) {
+            return FromGreyTarga16(bytes, *header);
+        }
         result = FromMagick(bytes, "TGA", kind, 0, request);
         if (result.Ok()) {
             TakeHeader(result, *header, false);
@@ -422,6 +537,8 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
             return *refused;
         }
         return FromQt(bytes, "png", kind, *header, request);
+    case ImageKind::WebP:
+        return Failed(ImageErrorCode::UnknownFormat, "Unknown or unsupported file format");
     case ImageKind::Ico:
         header = ReadIcoHeader(bytes);
         if (auto refused = sized(header)) {

@@ -174,6 +174,8 @@ const char* ImageKindName(ImageKind kind) {
         return "JPEG";
     case ImageKind::Png:
         return "PNG";
+    case ImageKind::WebP:
+        return "WebP";
     case ImageKind::Ico:
         return "Icon";
     case ImageKind::GemImg:
@@ -251,8 +253,12 @@ std::optional<HeaderFacts> ReadTgaHeader(std::span<const std::uint8_t> b) {
     const int depth = b[16];
     // 32-bit pixels carry alpha beside 24 bits of colour; 16-bit ones have 15 bits of colour
     // unless the descriptor claims an attribute bit is not there.
+    const int type = b[2];
     if (depth == 32) {
         facts.bitsPerPixel = 24;
+    } else if (depth == 16 && (type == 3 || type == 11)) {
+        // Grey with alpha: the grey levels count.
+        facts.bitsPerPixel = 8;
     } else if (depth == 16) {
         facts.bitsPerPixel = (b[17] & 0x0F) == 0 ? 16 : 15;
     } else {

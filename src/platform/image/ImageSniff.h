@@ -24,6 +24,7 @@ enum class ImageKind {
     Gif,
     Jpeg,
     Png,
+    WebP,
     Ico,
     GemImg,
     DosEps,
