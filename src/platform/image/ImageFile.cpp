@@ -538,7 +538,11 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         }
         return FromQt(bytes, "png", kind, *header, request);
     case ImageKind::WebP:
-        return Failed(ImageErrorCode::UnknownFormat, "Unknown or unsupported file format");
+        header = ReadWebpHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        return FromQt(bytes, "webp", kind, *header, request);
     case ImageKind::Ico:
         header = ReadIcoHeader(bytes);
         if (auto refused = sized(header)) {

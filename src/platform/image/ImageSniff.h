@@ -69,6 +69,8 @@ std::optional<HeaderFacts> ReadGifHeader(std::span<const std::uint8_t> bytes);
 std::optional<HeaderFacts> ReadPngHeader(std::span<const std::uint8_t> bytes);
 // The frame header (SOFn) and JFIF density of a JPEG; scans only the markers before the data.
 std::optional<HeaderFacts> ReadJpegHeader(std::span<const std::uint8_t> bytes);
+// The canvas of a WebP (extended, lossy or lossless header); 24 bits, alpha aside.
+std::optional<HeaderFacts> ReadWebpHeader(std::span<const std::uint8_t> bytes);
 // The first entry of an icon directory (and the bit count of its bitmap when the entry has none).
 std::optional<HeaderFacts> ReadIcoHeader(std::span<const std::uint8_t> bytes);
 
