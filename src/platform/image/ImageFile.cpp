@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace kv::image {
 namespace {
@@ -164,6 +165,16 @@ ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, 
     return result;
 }
 
+// When the pinned decoder refuses a file as damaged, the next reader of the format gets it; when
+// that one fails too, the first decoder's error is the one reported.
+ImageLoadResult OrNextReader(ImageLoadResult first, const std::function<ImageLoadResult()>& next) {
+    if (first.Ok() || first.error.code != ImageErrorCode::Corrupt) {
+        return first;
+    }
+    ImageLoadResult second = next();
+    return second.Ok() ? std::move(second) : std::move(first);
+}
+
 std::uint32_t Le32At(std::span<const std::uint8_t> b, std::size_t at) {
     return at + 4 <= b.size()
                ? static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
@@ -230,6 +241,20 @@ ImageLoadResult FromBmpRunLength(std::span<const std::uint8_t> bytes, const Head
     facts.yDpi = header.yDpi;
     facts.bmpCompression = header.bmpCompression;
     return result;
+}
+
+// Whether an uncompressed bitmap's file is long enough for all its rows after the colour table.
+bool HoldsAllBmpRows(std::span<const std::uint8_t> bytes, const HeaderFacts& header) {
+    const std::uint32_t infoSize = Le32At(bytes, 14);
+    const std::uint64_t colours = header.bitsPerPixel <= 8 ? (1u << header.bitsPerPixel) : 0;
+    std::uint64_t tableEntries = Le32At(bytes, 46);
+    if (tableEntries == 0 || tableEntries > colours) {
+        tableEntries = colours;
+    }
+    const std::uint64_t stride =
+        (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t rows = stride * static_cast<std::uint64_t>(header.height);
+    return 14 + static_cast<std::uint64_t>(infoSize) + 4 * tableEntries + rows <= bytes.size();
 }
 
 bool IsGreyTarga16(std::span<const std::uint8_t> b) {
@@ -437,12 +462,15 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (header->bmpCompression == 1 || header->bmpCompression == 2) {
             return FromBmpRunLength(bytes, *header);
         }
-        result = FromMagick(bytes, "BMP", kind, 0, request);
+        result = OrNextReader(FromMagick(bytes, "BMP", kind, 0, request), [&] {
+            // The next reader is for headers the library misjudges, not for cut files.
+            if (!HoldsAllBmpRows(bytes, *header)) {
+                return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file");
+            }
+            return FromQt(bytes, "bmp", kind, *header, request);
+        });
         if (result.Ok()) {
             TakeHeader(result, *header, true);
-            const int compression = header->bmpCompression;
-            result.image.facts.bmpCompression =
-                (compression == 1 || compression == 2) ? compression : 0;
         }
         return result;
     }
@@ -504,6 +532,12 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
             if ((bytes[17] & 0x10) != 0) {
                 result.image.pixmap = Mirror(result.image.pixmap, MirrorAxis::Horizontal);
             }
+            return result;
+        }
+        result = OrNextReader(std::move(result),
+                              [&] { return FromQt(bytes, "tga", kind, *header, request); });
+        if (result.Ok()) {
+            TakeHeader(result, *header, false);
         }
         return result;
     case ImageKind::Gif:
@@ -511,7 +545,8 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
-        return FromMagick(bytes, "GIF", kind, 0, request);
+        return OrNextReader(FromMagick(bytes, "GIF", kind, 0, request),
+                            [&] { return FromQt(bytes, "gif", kind, *header, request); });
     case ImageKind::Wmf:
         result = FromMagick(bytes, "WMF", kind, 0, request);
         if (result.Ok() && result.image.facts.xDpi == 0) {
@@ -530,7 +565,13 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
-        return FromQt(bytes, "jpeg", kind, *header, request);
+        return OrNextReader(FromQt(bytes, "jpeg", kind, *header, request), [&] {
+            result = FromMagick(bytes, "JPEG", kind, 0, request);
+            if (result.Ok()) {
+                TakeHeader(result, *header, true);
+            }
+            return result;
+        });
     case ImageKind::Png:
         header = ReadPngHeader(bytes);
         if (auto refused = sized(header)) {

@@ -71,6 +71,30 @@ std::vector<EdgeCase> Cases() {
          6, 256, 0, 0, 0, GreyAt},
         {"Tga16GreyAndAlphaRunLength", "TGA", [] { return Tga16GreyFile(19, 6, true); },
          ImageKind::Tga, 19, 6, 256, 0, 0, 0, GreyAt},
+        // Refused by the first decoder, read by the next one that knows the format.
+        {"BmpWithoutItsPixelOffset", "BMP",
+         [] {
+             Bytes bmp = BmpFile(20, 10, 24);
+             SetLe32(bmp, 10, 0);
+             return bmp;
+         },
+         ImageKind::Bmp, 20, 10, 16777216, 0, 0, 0,
+         [](int x, int y) { return Of(FixtureColour(x, y)); }},
+        {"GifCutAfterItsTableFilled",
+         "GIF",
+         [] {
+             Bytes gif = GifFullTableFile(128, 96);
+             gif.resize(gif.size() - 2000);
+             return gif;
+         },
+         ImageKind::Gif,
+         128,
+         96,
+         256,
+         0,
+         0,
+         0,
+         {}},
         {"GifWithAFullCodeTable", "GIF", [] { return GifFullTableFile(128, 96); }, ImageKind::Gif,
          128, 96, 256, 0, 0, 0,
          [](int x, int y) {
