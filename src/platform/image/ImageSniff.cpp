@@ -507,6 +507,61 @@ std::optional<HeaderFacts> ReadIcoHeader(std::span<const std::uint8_t> b) {
     return facts;
 }
 
+std::optional<HeaderFacts> ReadGifFrameHeader(std::span<const std::uint8_t> b) {
+    auto screen = ReadGifHeader(b);
+    if (!screen) {
+        return std::nullopt;
+    }
+    std::size_t at = 13;
+    if ((b[10] & 0x80) != 0) {
+        at += 3u << ((b[10] & 0x07) + 1);
+    }
+    // Extensions (0x21) are passed block by block up to the first image descriptor.
+    while (at < b.size() && b[at] == 0x21) {
+        at += 2;
+        while (at < b.size() && b[at] != 0) {
+            at += 1u + b[at];
+        }
+        ++at;
+    }
+    if (at + 10 > b.size() || b[at] != 0x2C) {
+        return std::nullopt;
+    }
+    HeaderFacts facts = *screen;
+    facts.width = Le16(b, at + 5);
+    facts.height = Le16(b, at + 7);
+    const std::uint8_t flags = b[at + 9];
+    if ((flags & 0x80) != 0) {
+        facts.bitsPerPixel = (flags & 0x07) + 1;
+    }
+    if (facts.width == 0 || facts.height == 0 || facts.bitsPerPixel == 0) {
+        return std::nullopt;
+    }
+    return facts;
+}
+
+std::optional<HeaderFacts> ReadPlaceableWmfHeader(std::span<const std::uint8_t> b) {
+    if (b.size() < 22 + 18 || Le32(b, 0) != 0x9AC6CDD7u) {
+        return std::nullopt;
+    }
+    const auto left = static_cast<std::int16_t>(Le16(b, 6));
+    const auto top = static_cast<std::int16_t>(Le16(b, 8));
+    const auto right = static_cast<std::int16_t>(Le16(b, 10));
+    const auto bottom = static_cast<std::int16_t>(Le16(b, 12));
+    const std::int64_t inch = Le16(b, 14);
+    const std::int64_t wide = static_cast<std::int64_t>(right) - left;
+    const std::int64_t high = static_cast<std::int64_t>(bottom) - top;
+    if (inch == 0 || wide <= 0 || high <= 0) {
+        return std::nullopt;
+    }
+    HeaderFacts facts;
+    facts.width = static_cast<int>((wide * 72 + inch - 1) / inch);
+    facts.height = static_cast<int>((high * 72 + inch - 1) / inch);
+    facts.bitsPerPixel = 24;
+    facts.xDpi = facts.yDpi = 72;
+    return facts;
+}
+
 std::optional<std::vector<std::uint32_t>> ReadDcxOffsets(std::span<const std::uint8_t> b) {
     if (b.size() < 8 || Le32(b, 0) != 0x3ADE68B1u) {
         return std::nullopt;

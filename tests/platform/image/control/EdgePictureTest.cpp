@@ -3,6 +3,7 @@
 #include "fixtures/ImageEdgeFixtures.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/MagickCodec.h"
+#include "platform/image/PictureFacts.h"
 
 #include <QImageReader>
 #include <cstdlib>
@@ -207,6 +208,25 @@ TEST_P(EdgePicture, IsReadWithTheFactsAndPixelsOfTheFile) {
             }
         }
     }
+}
+
+// The header facts the information lines use are the facts of the decode.
+TEST_P(EdgePicture, HeaderFactsAreTheDecodedFacts) {
+    const EdgeCase& c = GetParam();
+    const Bytes bytes = c.make();
+    const auto decoded = ImageFile::LoadBytes(bytes, c.extension);
+    ASSERT_TRUE(decoded.Ok()) << decoded.error.text;
+    const auto header = kv::image::PictureFactsFromHeader(bytes, c.extension);
+    ASSERT_TRUE(header.has_value());
+    const auto& want = decoded.image.facts;
+    EXPECT_EQ(header->kind, want.kind);
+    EXPECT_EQ(header->width, want.width);
+    EXPECT_EQ(header->height, want.height);
+    EXPECT_EQ(header->bitsPerPixel, want.bitsPerPixel);
+    EXPECT_EQ(header->pages, want.pages);
+    EXPECT_EQ(header->xDpi, want.xDpi);
+    EXPECT_EQ(header->yDpi, want.yDpi);
+    EXPECT_EQ(header->bmpCompression, want.bmpCompression);
 }
 
 // Cut copies of every edge picture fail with an error or load, but never crash or hang.
