@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (Reader read :
          {&kv::image::ReadBmpHeader, &kv::image::ReadPcxHeader, &kv::image::ReadTgaHeader,
           &kv::image::ReadGifHeader, &kv::image::ReadPngHeader, &kv::image::ReadJpegHeader,
-          &kv::image::ReadIcoHeader}) {
+          &kv::image::ReadIcoHeader, &kv::image::ReadWebpHeader, &kv::image::ReadGifFrameHeader,
+          &kv::image::ReadPlaceableWmfHeader}) {
         if (auto facts = read(bytes)) {
             sink = sink + static_cast<unsigned>(facts->width) +
                    static_cast<unsigned>(facts->height) +
