@@ -96,11 +96,6 @@ std::vector<EdgeCase> Cases() {
          0,
          0,
          {}},
-        {"GifWithAFullCodeTable", "GIF", [] { return GifFullTableFile(128, 96); }, ImageKind::Gif,
-         128, 96, 256, 0, 0, 0,
-         [](int x, int y) {
-             return Of(FixturePalette(256)[static_cast<std::size_t>(GifNoiseIndex(x, y))]);
-         }},
         {"JpegStrayBytesAmongTheHeaders",
          "JPG",
          [] { return JpegWithStrayBytes(Photo(48, 32), 3, false); },
@@ -244,10 +239,15 @@ TEST_P(EdgePicture, CutCopiesFailCleanly) {
 INSTANTIATE_TEST_SUITE_P(OtherProgramsOpenThese, EdgePicture, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The fixtures are what they claim to be: Qt's own readers agree with the pixels (for the GIF,
-// whose encoder is the fixture's own) and the libraries refuse what they are said to refuse.
-TEST(EdgePictureFixtures, QtReadsTheFullTableGifAsDrawn) {
+// A GIF whose code table fills up and goes on full: the fixture's own encoder is checked against
+// Qt's reader, and the control reads it with every pixel (the library here already does; the
+// next reader is there when it does not).
+TEST(EdgePictureFixtures, AGifWhoseCodeTableFillsUpIsReadAsDrawn) {
+    kv::image::EnsureMagick();
     const Bytes gif = kv::fixtures::GifFullTableFile(128, 96);
+    const auto loaded = ImageFile::LoadBytes(gif, "GIF");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error.text;
+    EXPECT_EQ(loaded.image.facts.Colours(), 256u);
     QByteArray data(reinterpret_cast<const char*>(gif.data()), static_cast<qsizetype>(gif.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -259,6 +259,7 @@ TEST(EdgePictureFixtures, QtReadsTheFullTableGifAsDrawn) {
             const FixtureRgb want = kv::fixtures::FixturePalette(
                 256)[static_cast<std::size_t>(kv::fixtures::GifNoiseIndex(x, y))];
             ASSERT_EQ(image.pixel(x, y), qRgb(want.r, want.g, want.b)) << x << "," << y;
+            ASSERT_EQ(loaded.image.pixmap.Colour(x, y), Of(want)) << x << "," << y;
         }
     }
 }
