@@ -459,7 +459,9 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
-        if (header->bmpCompression == 1 || header->bmpCompression == 2) {
+        // RLE8 holds 8-bit pixels and RLE4 4-bit ones; any other pairing is left to the library.
+        if ((header->bmpCompression == 1 && header->bitsPerPixel == 8) ||
+            (header->bmpCompression == 2 && header->bitsPerPixel == 4)) {
             return FromBmpRunLength(bytes, *header);
         }
         result = OrNextReader(FromMagick(bytes, "BMP", kind, 0, request), [&] {
@@ -471,6 +473,9 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         });
         if (result.Ok()) {
             TakeHeader(result, *header, true);
+            const int compression = header->bmpCompression;
+            result.image.facts.bmpCompression =
+                (compression == 1 || compression == 2) ? compression : 0;
         }
         return result;
     }
