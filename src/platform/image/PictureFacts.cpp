@@ -167,6 +167,12 @@ PictureFactsResult ReadPictureFacts(const std::string& path, const ImageLimits& 
         return result;
     }
     std::optional<ImageFacts> facts = PictureFactsFromHeader(bytes, extension);
+    if (!facts && whole > bytes.size() &&
+        SniffImage(std::span(bytes).first(std::min(bytes.size(), kSniffBytes)), extension) ==
+            ImageKind::Tiff) {
+        // A TIFF's directories may lie anywhere: libtiff fetches them from the file.
+        facts = ReadTiffFileFacts(path, 0);
+    }
     if (!facts && whole > bytes.size()) {
         if (!readFirst(whole, bytes)) {
             result.error = Fail(ImageErrorCode::ReadFailed, "Cannot read file " + path);

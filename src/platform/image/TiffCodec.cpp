@@ -121,9 +121,9 @@ int TiffPageCount(std::span<const std::uint8_t> bytes) {
     return std::min<int>(TIFFNumberOfDirectories(tif.get()), 65535);
 }
 
-std::optional<ImageFacts> ReadTiffFacts(std::span<const std::uint8_t> bytes, int pageIndex) {
-    MemoryTiff memory{bytes};
-    TiffPtr tif = OpenMemory(memory);
+namespace {
+
+std::optional<ImageFacts> FactsOfOpenTiff(const TiffPtr& tif, int pageIndex) {
     if (!tif) {
         return std::nullopt;
     }
@@ -161,6 +161,18 @@ std::optional<ImageFacts> ReadTiffFacts(std::span<const std::uint8_t> bytes, int
     facts.xDpi = DpiFrom(xres, unit);
     facts.yDpi = DpiFrom(yres, unit);
     return facts;
+}
+
+} // namespace
+
+std::optional<ImageFacts> ReadTiffFacts(std::span<const std::uint8_t> bytes, int pageIndex) {
+    MemoryTiff memory{bytes};
+    return FactsOfOpenTiff(OpenMemory(memory), pageIndex);
+}
+
+std::optional<ImageFacts> ReadTiffFileFacts(const std::string& path, int pageIndex) {
+    // Read, not mapped: only the directories are fetched from the file.
+    return FactsOfOpenTiff(TiffPtr(TIFFOpenExt(path.c_str(), "rm", Options())), pageIndex);
 }
 
 ImageLoadResult ReadTiffPage(std::span<const std::uint8_t> bytes, int pageIndex,

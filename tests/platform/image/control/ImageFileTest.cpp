@@ -485,3 +485,37 @@ TEST_P(ImageFixtureLoad, DamagedCopiesFailCleanly) {
 }
 
 } // namespace
+
+// A TIFF larger than the head the facts are read from, with its directories after the pixels
+// (where libtiff writes them): the facts come from the file's directories and are the decode's.
+TEST(PictureFacts, ALargeTiffGivesTheFactsOfItsDirectories) {
+    kv::test::TestDir dir;
+    const auto path = dir.path() / "BIG.TIF";
+    ASSERT_TRUE(kv::fixtures::WriteTiffPages(path.string(), 700, 500, 2, 240));
+    ASSERT_GT(std::filesystem::file_size(path), 512u * 1024u);
+    const auto decoded = ImageFile::Load(path.string());
+    ASSERT_TRUE(decoded.Ok()) << decoded.error.text;
+    const auto read = kv::image::ReadPictureFacts(path.string());
+    ASSERT_TRUE(read.Ok()) << read.error.text;
+    EXPECT_EQ(read.facts.kind, ImageKind::Tiff);
+    EXPECT_EQ(read.facts.width, decoded.image.facts.width);
+    EXPECT_EQ(read.facts.height, decoded.image.facts.height);
+    EXPECT_EQ(read.facts.bitsPerPixel, decoded.image.facts.bitsPerPixel);
+    EXPECT_EQ(read.facts.pages, 2);
+    EXPECT_EQ(read.facts.xDpi, 240);
+}
+
+// What a load refuses gives no facts either: missing files, PostScript, huge headers.
+TEST(PictureFacts, WhatALoadRefusesHasNoFacts) {
+    kv::test::TestDir dir;
+    EXPECT_EQ(kv::image::ReadPictureFacts((dir.path() / "NONE.BMP").string()).error.code,
+              ImageErrorCode::FileNotFound);
+    EXPECT_EQ(kv::image::ReadPictureFacts(
+                  dir.Write("PAGE.EPS", std::string_view("%!PS-Adobe-3.0 EPSF-3.0\n")).string())
+                  .error.code,
+              ImageErrorCode::NotDecoded);
+    auto huge = kv::fixtures::BmpFile(4, 4, 24);
+    kv::fixtures::SetLe32(huge, 18, 100000);
+    EXPECT_EQ(kv::image::ReadPictureFacts(dir.Write("HUGE.BMP", huge).string()).error.code,
+              ImageErrorCode::TooLarge);
+}
