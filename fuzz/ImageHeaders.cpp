@@ -9,21 +9,25 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    volatile int sink = 0;
+    // Unsigned, so adding up header sizes wraps instead of overflowing.
+    volatile unsigned sink = 0;
     for (const char* extension : {"", "TGA", "PCT", "BMP"}) {
-        sink = sink + static_cast<int>(kv::image::SniffImage(bytes, extension));
+        sink = sink + static_cast<unsigned>(kv::image::SniffImage(bytes, extension));
     }
     using Reader = std::optional<kv::image::HeaderFacts> (*)(std::span<const std::uint8_t>);
     for (Reader read :
          {&kv::image::ReadBmpHeader, &kv::image::ReadPcxHeader, &kv::image::ReadTgaHeader,
           &kv::image::ReadGifHeader, &kv::image::ReadPngHeader, &kv::image::ReadJpegHeader,
-          &kv::image::ReadIcoHeader}) {
+          &kv::image::ReadIcoHeader, &kv::image::ReadWebpHeader, &kv::image::ReadGifFrameHeader,
+          &kv::image::ReadPlaceableWmfHeader}) {
         if (auto facts = read(bytes)) {
-            sink = sink + facts->width + facts->height + facts->bitsPerPixel + facts->xDpi;
+            sink = sink + static_cast<unsigned>(facts->width) +
+                   static_cast<unsigned>(facts->height) +
+                   static_cast<unsigned>(facts->bitsPerPixel) + static_cast<unsigned>(facts->xDpi);
         }
     }
     if (auto offsets = kv::image::ReadDcxOffsets(bytes)) {
-        sink = sink + static_cast<int>(offsets->size());
+        sink = sink + static_cast<unsigned>(offsets->size());
     }
     return 0;
 }

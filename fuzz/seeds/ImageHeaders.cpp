@@ -1,6 +1,6 @@
 // Writes one file of each kind the image headers fuzz target looks at.
 #include "fixtures/EpsFixtures.h"
-#include "fixtures/ImageFixtures.h"
+#include "fixtures/ImageEdgeFixtures.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +25,16 @@ int main(int argc, char** argv) {
         {"tga", TgaFile(4, 3, true, false)},
         {"ico", IcoFile()},
         {"wmf", PlaceableWmfFile()},
+        {"wmfodd", PlaceableWmfFile(1000, 700, 576)},
+        {"gifnotable", GifFullTableFile(16, 8)},
+        {"jpegexif", JpegWithExifResolution(
+                         {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 4, 0, 6, 1, 1, 0x11, 0, 0xFF, 0xD9},
+                         72, 144, 2, true)},
+        {"jpegexifintel", JpegWithExifResolution({0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 4, 0, 6, 1,
+                                                  1, 0x11, 0, 0xFF, 0xD9},
+                                                 118, 118, 3, false)},
+        {"webpvp8x", {'R', 'I', 'F', 'F', 30, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8',
+                      'X', 10,  0,   0,   0,  0, 0, 0, 0,   99,  0,   0,   49,  0,   0}},
         {"eps", DosEpsFile("%!PS-Adobe-3.0 EPSF-3.0\n", {}, TinyTiffStart())},
     };
     for (const auto& [name, bytes] : seeds) {

@@ -44,10 +44,14 @@ info::VideoInfoContext VideoContext(const InfoDevices& devices) {
     return context;
 }
 
+// The preview's picture box `Picture1` as it shows an icon: 32 x 32 pixels.
+constexpr QSize kIconPictureBoxPixels(32, 32);
+
 } // namespace
 
 info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& devices,
-                                     std::function<void(int)> audioStreams) {
+                                     std::function<void(int)> audioStreams,
+                                     std::function<info::CurrentPlayer()> currentPlayer) {
     using Kind = info::InfoRoutineKind;
     info::InfoRoutines routines;
     routines[Kind::Video] = info::VideoInfoRoutine(
@@ -62,9 +66,16 @@ info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& 
     routines[Kind::Midi] = info::MidiInfoRoutine(panel, [] { return MidiContext(); });
     routines[Kind::RiffMidi] = info::RmiInfoRoutine(panel, [] { return MidiContext(); });
     routines[Kind::ExeVersion] = info::VersionInfoRoutine(panel);
-    // Until the preview shows images in its own control, the facts come from the file.
-    routines[Kind::Image] =
-        info::ImageInfoRoutine(panel, [] { return static_cast<const image::ImageMan*>(nullptr); });
+    // Until the preview shows images in its own control, the facts come from the file; an icon
+    // in the preview's picture box is described by the box.
+    routines[Kind::Image] = info::ImageInfoRoutine(
+        panel, [] { return static_cast<const image::ImageMan*>(nullptr); },
+        [currentPlayer]() -> std::optional<QSize> {
+            if (currentPlayer && currentPlayer() == info::CurrentPlayer::PreviewIcon) {
+                return kIconPictureBoxPixels;
+            }
+            return std::nullopt;
+        });
     routines[Kind::QtMovie] = info::QtMovieInfoRoutine(panel);
     routines[Kind::Animation] = info::AnimationInfoRoutine(
         panel, [] { return static_cast<const formats::FlicPlayer*>(nullptr); });

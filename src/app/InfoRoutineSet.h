@@ -18,9 +18,12 @@ struct InfoDevices {
 
 // The routines of the main window's panel: each writes its lines and sets the panel's
 // heading and settings area.
-// `audioStreams` receives the number of audio streams of each video shown.
+// `audioStreams` receives the number of audio streams of each video shown. `currentPlayer` gives
+// the player of the file described: an icon that the preview shows in its picture box
+// (`PreviewIcon`) is described by that box.
 info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& devices,
-                                     std::function<void(int)> audioStreams = {});
+                                     std::function<void(int)> audioStreams = {},
+                                     std::function<info::CurrentPlayer()> currentPlayer = {});
 
 // The same routines for the command line's information mode, which has no panel. `openFailure`
 // receives a reason when the routine's reader could not open the file.

@@ -71,9 +71,10 @@ Program::Outcome Program::StartProgram() {
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
-    mainWindow_->infoRoutines =
-        PanelInfoRoutines(mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
-                          [this](int streams) { mainWindow_->SetAudioStreamItems(streams); });
+    mainWindow_->infoRoutines = PanelInfoRoutines(
+        mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
+        [this](int streams) { mainWindow_->SetAudioStreamItems(streams); },
+        [this] { return mainWindow_->CurrentPlayer; });
     mainWindow_->playerForFile = [this](const QByteArray& file) {
         return play::PlayerForInformation(file, session_.settings.init,
                                           session_.app.QuickTimeVersion != 0);

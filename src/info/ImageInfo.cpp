@@ -6,6 +6,7 @@
 #include "common/SignedNumber.h"
 #include "info/InfoPanel.h"
 #include "platform/image/ImageMan.h"
+#include "platform/image/PictureFacts.h"
 
 #include <QFile>
 #include <QLabel>
@@ -21,8 +22,6 @@ using common::InfoLine;
 using image::ImageKind;
 
 constexpr int kDefaultDpi = 300;
-// Facts alone need no more than a thumbnail: a JPEG is then decoded at its smallest scale.
-constexpr int kFactsViewPixels = 16;
 
 struct ImageTypeRow {
     const char* extension;
@@ -250,14 +249,11 @@ InfoOutcome ShowImageInfo(InfoLines& lines, const ImageInfoFacts& facts) {
 }
 
 std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path) {
-    image::LoadRequest request;
-    request.viewWidth = kFactsViewPixels;
-    request.viewHeight = kFactsViewPixels;
-    const image::ImageLoadResult loaded = image::ImageFile::Load(path.toStdString(), request);
-    if (!loaded.Ok()) {
+    const image::PictureFactsResult read = image::ReadPictureFacts(path.toStdString());
+    if (!read.Ok()) {
         return std::nullopt;
     }
-    const image::ImageFacts& facts = loaded.image.facts;
+    const image::ImageFacts& facts = read.facts;
     return ShowImageInfo(lines,
                          ImageInfoFactsOf(facts, ImageTypeNumberOf(NameForType(path), facts.kind)));
 }

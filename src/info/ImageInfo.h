@@ -63,8 +63,8 @@ ImageInfoFacts PictureBoxFacts(int typeNumber, QSize boxPixels);
 // sets InfoLastLine. A resolution of 0 (or less) counts as 300 dots per inch.
 InfoOutcome ShowImageInfo(InfoLines& lines, const ImageInfoFacts& facts);
 
-// Reads the facts of `path` as the image control would report them, without decoding more of
-// the picture than needed (a JPEG is decoded at a fraction of its size), and writes its lines;
+// Reads the facts of `path` as the image control would report them, from the header where it
+// tells them (no pixel is decoded), else from a decode, and writes its lines;
 // nullopt (and only the common lines 0 to 3) when the file cannot be read as a picture.
 std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path);
 

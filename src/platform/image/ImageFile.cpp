@@ -9,6 +9,7 @@
 #include "platform/image/TiffCodec.h"
 #include "platform/image/pixels/Geometry.h"
 #include "platform/image/pixels/PaletteQuantiser.h"
+#include "platform/image/pixels/RunLengthPictures.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace kv::image {
 namespace {
@@ -160,6 +162,138 @@ ImageLoadResult FromQt(std::span<const std::uint8_t> bytes, const char* format, 
     facts.bitsPerPixel = header.bitsPerPixel > 0 ? header.bitsPerPixel : 24;
     facts.xDpi = header.xDpi;
     facts.yDpi = header.yDpi;
+    return result;
+}
+
+// When the pinned decoder refuses a file as damaged, the next reader of the format gets it; when
+// that one fails too, the first decoder's error is the one reported.
+ImageLoadResult OrNextReader(ImageLoadResult first, const std::function<ImageLoadResult()>& next) {
+    if (first.Ok() || first.error.code != ImageErrorCode::Corrupt) {
+        return first;
+    }
+    ImageLoadResult second = next();
+    return second.Ok() ? std::move(second) : std::move(first);
+}
+
+std::uint32_t Le32At(std::span<const std::uint8_t> b, std::size_t at) {
+    return at + 4 <= b.size()
+               ? static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                            static_cast<std::uint32_t>(b[at + 3]) << 24)
+               : 0;
+}
+
+// A run-length bitmap through our own decoder, which reads what other programs write (early
+// row ends, deltas, no end code) where the library gives up.
+ImageLoadResult FromBmpRunLength(std::span<const std::uint8_t> bytes, const HeaderFacts& header) {
+    const std::uint32_t infoSize = Le32At(bytes, 14);
+    const int bits = header.bmpCompression == 1 ? 8 : 4;
+    std::uint32_t used = Le32At(bytes, 46);
+    const std::uint32_t most = 1u << bits;
+    if (used == 0 || used > most) {
+        used = most;
+    }
+    const std::uint64_t paletteAt = 14 + static_cast<std::uint64_t>(infoSize);
+    std::vector<Rgb> palette;
+    for (std::uint32_t i = 0; i < used; ++i) {
+        const std::uint64_t at = paletteAt + 4 * static_cast<std::uint64_t>(i);
+        if (at + 4 > bytes.size()) {
+            break;
+        }
+        palette.push_back(Rgb{bytes[at + 2], bytes[at + 1], bytes[at]});
+    }
+    if (palette.empty()) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file: no colour table");
+    }
+    std::uint64_t pixelsAt = Le32At(bytes, 10);
+    if (pixelsAt < paletteAt + 4 * palette.size() || pixelsAt >= bytes.size()) {
+        pixelsAt = paletteAt + 4 * palette.size();
+    }
+    if (pixelsAt >= bytes.size()) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file: no pixel data");
+    }
+    const bool topDown = static_cast<std::int32_t>(Le32At(bytes, 22)) < 0;
+    auto indices = DecodeBmpRunLength(bytes.subspan(static_cast<std::size_t>(pixelsAt)),
+                                      header.width, header.height, bits, topDown);
+    if (!indices) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file: no pixel data");
+    }
+    // Indices beyond the colour table show its first colour.
+    const auto colours = static_cast<std::uint8_t>(palette.size() - 1);
+    for (std::uint8_t& index : *indices) {
+        if (index > colours) {
+            index = 0;
+        }
+    }
+    auto pixmap =
+        FromIndexed8(header.width, header.height, indices->data(),
+                     static_cast<std::size_t>(header.width), palette, IndexedDepthFor(bits));
+    if (!pixmap) {
+        return Failed(ImageErrorCode::TooLarge, "Image too large");
+    }
+    ImageLoadResult result;
+    result.image.pixmap = std::move(*pixmap);
+    ImageFacts& facts = result.image.facts;
+    facts.kind = ImageKind::Bmp;
+    facts.width = header.width;
+    facts.height = header.height;
+    facts.bitsPerPixel = bits;
+    facts.xDpi = header.xDpi;
+    facts.yDpi = header.yDpi;
+    facts.bmpCompression = header.bmpCompression;
+    return result;
+}
+
+// Whether an uncompressed bitmap's file is long enough for all its rows after the colour table.
+bool HoldsAllBmpRows(std::span<const std::uint8_t> bytes, const HeaderFacts& header) {
+    const std::uint32_t infoSize = Le32At(bytes, 14);
+    const std::uint64_t colours = header.bitsPerPixel <= 8 ? (1u << header.bitsPerPixel) : 0;
+    std::uint64_t tableEntries = Le32At(bytes, 46);
+    if (tableEntries == 0 || tableEntries > colours) {
+        tableEntries = colours;
+    }
+    const std::uint64_t stride =
+        (static_cast<std::uint64_t>(header.width) * header.bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t rows = stride * static_cast<std::uint64_t>(header.height);
+    return 14 + static_cast<std::uint64_t>(infoSize) + 4 * tableEntries + rows <= bytes.size();
+}
+
+bool IsGreyTarga16(std::span<const std::uint8_t> b) {
+    return b.size() >= 18 && (b[2] == 3 || b[2] == 11) && b[16] == 16;
+}
+
+// 16-bit grey-and-alpha Targas, which the library does not read: the grey levels as a
+// 256-grey palette picture.
+ImageLoadResult FromGreyTarga16(std::span<const std::uint8_t> bytes, const HeaderFacts& header) {
+    std::uint64_t at = 18 + static_cast<std::uint64_t>(bytes[0]);
+    if (bytes[1] == 1) {
+        const std::uint64_t entries = static_cast<std::uint64_t>(bytes[5] | bytes[6] << 8);
+        at += entries * ((bytes[7] + 7u) / 8u);
+    }
+    if (at >= bytes.size()) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode Targa file: no pixel data");
+    }
+    auto grey = DecodeTargaGrey16(bytes.subspan(static_cast<std::size_t>(at)), header.width,
+                                  header.height, bytes[2] == 11, bytes[17]);
+    if (!grey) {
+        return Failed(ImageErrorCode::Corrupt, "Cannot decode Targa file: no pixel data");
+    }
+    std::vector<Rgb> greys;
+    for (int level = 0; level < 256; ++level) {
+        const auto g = static_cast<std::uint8_t>(level);
+        greys.push_back(Rgb{g, g, g});
+    }
+    auto pixmap = FromIndexed8(header.width, header.height, grey->data(),
+                               static_cast<std::size_t>(header.width), greys, 8);
+    if (!pixmap) {
+        return Failed(ImageErrorCode::TooLarge, "Image too large");
+    }
+    ImageLoadResult result;
+    result.image.pixmap = std::move(*pixmap);
+    ImageFacts& facts = result.image.facts;
+    facts.kind = ImageKind::Tga;
+    facts.width = header.width;
+    facts.height = header.height;
+    facts.bitsPerPixel = 8;
     return result;
 }
 
@@ -325,7 +459,18 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
-        result = FromMagick(bytes, "BMP", kind, 0, request);
+        // RLE8 holds 8-bit pixels and RLE4 4-bit ones; any other pairing is left to the library.
+        if ((header->bmpCompression == 1 && header->bitsPerPixel == 8) ||
+            (header->bmpCompression == 2 && header->bitsPerPixel == 4)) {
+            return FromBmpRunLength(bytes, *header);
+        }
+        result = OrNextReader(FromMagick(bytes, "BMP", kind, 0, request), [&] {
+            // The next reader is for headers the library misjudges, not for cut files.
+            if (!HoldsAllBmpRows(bytes, *header)) {
+                return Failed(ImageErrorCode::Corrupt, "Cannot decode BMP file");
+            }
+            return FromQt(bytes, "bmp", kind, *header, request);
+        });
         if (result.Ok()) {
             TakeHeader(result, *header, true);
             const int compression = header->bmpCompression;
@@ -382,6 +527,9 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
+        if (IsGreyTarga16(bytes)) {
+            return FromGreyTarga16(bytes, *header);
+        }
         result = FromMagick(bytes, "TGA", kind, 0, request);
         if (result.Ok()) {
             TakeHeader(result, *header, false);
@@ -389,6 +537,12 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
             if ((bytes[17] & 0x10) != 0) {
                 result.image.pixmap = Mirror(result.image.pixmap, MirrorAxis::Horizontal);
             }
+            return result;
+        }
+        result = OrNextReader(std::move(result),
+                              [&] { return FromQt(bytes, "tga", kind, *header, request); });
+        if (result.Ok()) {
+            TakeHeader(result, *header, false);
         }
         return result;
     case ImageKind::Gif:
@@ -396,7 +550,8 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
-        return FromMagick(bytes, "GIF", kind, 0, request);
+        return OrNextReader(FromMagick(bytes, "GIF", kind, 0, request),
+                            [&] { return FromQt(bytes, "gif", kind, *header, request); });
     case ImageKind::Wmf:
         result = FromMagick(bytes, "WMF", kind, 0, request);
         if (result.Ok() && result.image.facts.xDpi == 0) {
@@ -415,13 +570,25 @@ ImageLoadResult ImageFile::LoadBytes(std::span<const std::uint8_t> bytes,
         if (auto refused = sized(header)) {
             return *refused;
         }
-        return FromQt(bytes, "jpeg", kind, *header, request);
+        return OrNextReader(FromQt(bytes, "jpeg", kind, *header, request), [&] {
+            result = FromMagick(bytes, "JPEG", kind, 0, request);
+            if (result.Ok()) {
+                TakeHeader(result, *header, true);
+            }
+            return result;
+        });
     case ImageKind::Png:
         header = ReadPngHeader(bytes);
         if (auto refused = sized(header)) {
             return *refused;
         }
         return FromQt(bytes, "png", kind, *header, request);
+    case ImageKind::WebP:
+        header = ReadWebpHeader(bytes);
+        if (auto refused = sized(header)) {
+            return *refused;
+        }
+        return FromQt(bytes, "webp", kind, *header, request);
     case ImageKind::Ico:
         header = ReadIcoHeader(bytes);
         if (auto refused = sized(header)) {

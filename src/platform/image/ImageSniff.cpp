@@ -116,6 +116,9 @@ ImageKind SniffImage(std::span<const std::uint8_t> head, std::string_view extens
     if (StartsWith(head, "\x89PNG\r\n\x1A\n")) {
         return ImageKind::Png;
     }
+    if (head.size() >= 16 && StartsWith(head, "RIFF") && StartsWith(head.subspan(8), "WEBP")) {
+        return ImageKind::WebP;
+    }
     if (StartsWith(head, "\xFF\xD8\xFF")) {
         return ImageKind::Jpeg;
     }
@@ -174,6 +177,8 @@ const char* ImageKindName(ImageKind kind) {
         return "JPEG";
     case ImageKind::Png:
         return "PNG";
+    case ImageKind::WebP:
+        return "WebP";
     case ImageKind::Ico:
         return "Icon";
     case ImageKind::GemImg:
@@ -251,8 +256,12 @@ std::optional<HeaderFacts> ReadTgaHeader(std::span<const std::uint8_t> b) {
     const int depth = b[16];
     // 32-bit pixels carry alpha beside 24 bits of colour; 16-bit ones have 15 bits of colour
     // unless the descriptor claims an attribute bit is not there.
+    const int type = b[2];
     if (depth == 32) {
         facts.bitsPerPixel = 24;
+    } else if (depth == 16 && (type == 3 || type == 11)) {
+        // Grey with alpha: the grey levels count.
+        facts.bitsPerPixel = 8;
     } else if (depth == 16) {
         facts.bitsPerPixel = (b[17] & 0x0F) == 0 ? 16 : 15;
     } else {
@@ -305,15 +314,87 @@ std::optional<HeaderFacts> ReadPngHeader(std::span<const std::uint8_t> b) {
     return facts;
 }
 
+namespace {
+
+// The resolution in the first directory of an EXIF block (the TIFF structure after "Exif\0\0"):
+// XResolution, YResolution and ResolutionUnit (2 inches, the default; 3 centimetres).
+std::optional<std::pair<int, int>> ExifResolution(std::span<const std::uint8_t> tiff) {
+    if (tiff.size() < 8) {
+        return std::nullopt;
+    }
+    const bool big = tiff[0] == 'M' && tiff[1] == 'M';
+    if (!big && !(tiff[0] == 'I' && tiff[1] == 'I')) {
+        return std::nullopt;
+    }
+    auto u16 = [&](std::size_t at) { return big ? Be16(tiff, at) : Le16(tiff, at); };
+    auto u32 = [&](std::size_t at) { return big ? Be32(tiff, at) : Le32(tiff, at); };
+    if (u16(2) != 42) {
+        return std::nullopt;
+    }
+    const std::uint64_t ifd = u32(4);
+    if (ifd + 2 > tiff.size()) {
+        return std::nullopt;
+    }
+    const std::size_t count = u16(static_cast<std::size_t>(ifd));
+    double x = 0;
+    double y = 0;
+    int unit = 2;
+    auto rational = [&](std::size_t entry) -> double {
+        const std::uint64_t at = u32(entry + 8);
+        if (u16(entry + 2) != 5 || at + 8 > tiff.size()) {
+            return 0;
+        }
+        const std::uint32_t denominator = u32(static_cast<std::size_t>(at) + 4);
+        return denominator == 0
+                   ? 0
+                   : static_cast<double>(u32(static_cast<std::size_t>(at))) / denominator;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t entry = ifd + 2 + 12 * static_cast<std::uint64_t>(i);
+        if (entry + 12 > tiff.size()) {
+            break;
+        }
+        const auto at = static_cast<std::size_t>(entry);
+        switch (u16(at)) {
+        case 0x011A:
+            x = rational(at);
+            break;
+        case 0x011B:
+            y = rational(at);
+            break;
+        case 0x0128:
+            if (u16(at + 2) == 3) {
+                unit = u16(at + 8);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    const double perInch = unit == 3 ? 2.54 : 1.0;
+    if (!(unit == 2 || unit == 3) || !(x > 0) || !(y > 0) || x * perInch > 1e6 ||
+        y * perInch > 1e6) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(std::lround(x * perInch)),
+                     static_cast<int>(std::lround(y * perInch))};
+}
+
+} // namespace
+
 std::optional<HeaderFacts> ReadJpegHeader(std::span<const std::uint8_t> b) {
     if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) {
         return std::nullopt;
     }
     HeaderFacts facts;
+    bool jfifDensity = false;
+    std::optional<std::pair<int, int>> exif;
     std::size_t at = 2;
     while (at + 4 <= b.size()) {
         if (b[at] != 0xFF) {
-            return std::nullopt;
+            // Stray bytes before a marker: decoders pass over them, so do we.
+            ++at;
+            continue;
         }
         const int marker = b[at + 1];
         if (marker == 0xFF) {
@@ -333,10 +414,17 @@ std::optional<HeaderFacts> ReadJpegHeader(std::span<const std::uint8_t> b) {
             if (units == 1) {
                 facts.xDpi = x;
                 facts.yDpi = y;
+                jfifDensity = true;
             } else if (units == 2) {
                 facts.xDpi = static_cast<int>(std::lround(x * 2.54));
                 facts.yDpi = static_cast<int>(std::lround(y * 2.54));
+                jfifDensity = true;
             }
+        }
+        if (marker == 0xE1 && !exif && length >= 8 && body + 6 <= b.size() &&
+            StartsWith(b.subspan(body), std::string_view("Exif\0\0", 6))) {
+            const std::size_t end = std::min(b.size(), at + 2 + length);
+            exif = ExifResolution(b.subspan(body + 6, end - (body + 6)));
         }
         const bool frame = (marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 &&
                            marker != 0xCC;
@@ -351,6 +439,10 @@ std::optional<HeaderFacts> ReadJpegHeader(std::span<const std::uint8_t> b) {
             if (facts.width == 0 || facts.height == 0) {
                 return std::nullopt;
             }
+            if (!jfifDensity && exif) {
+                facts.xDpi = exif->first;
+                facts.yDpi = exif->second;
+            }
             return facts;
         }
         if (marker == 0xDA || marker == 0xD9) {
@@ -359,6 +451,37 @@ std::optional<HeaderFacts> ReadJpegHeader(std::span<const std::uint8_t> b) {
         at += 2 + length;
     }
     return std::nullopt;
+}
+
+std::optional<HeaderFacts> ReadWebpHeader(std::span<const std::uint8_t> b) {
+    if (b.size() < 30 || !StartsWith(b, "RIFF") || !StartsWith(b.subspan(8), "WEBP")) {
+        return std::nullopt;
+    }
+    HeaderFacts facts;
+    facts.bitsPerPixel = 24;
+    const std::span<const std::uint8_t> chunk = b.subspan(12);
+    auto le24 = [&](std::size_t at) {
+        return static_cast<int>(chunk[at] | chunk[at + 1] << 8 | chunk[at + 2] << 16);
+    };
+    if (StartsWith(chunk, "VP8X")) {
+        // The extended header gives the canvas size less one, 24 bits each.
+        facts.width = le24(12) + 1;
+        facts.height = le24(15) + 1;
+    } else if (StartsWith(chunk, "VP8 ") && chunk[11] == 0x9D && chunk[12] == 0x01 &&
+               chunk[13] == 0x2A) {
+        facts.width = Le16(chunk, 14) & 0x3FFF;
+        facts.height = Le16(chunk, 16) & 0x3FFF;
+    } else if (StartsWith(chunk, "VP8L") && chunk[8] == 0x2F) {
+        const std::uint32_t bits = Le32(chunk, 9);
+        facts.width = static_cast<int>(bits & 0x3FFF) + 1;
+        facts.height = static_cast<int>((bits >> 14) & 0x3FFF) + 1;
+    } else {
+        return std::nullopt;
+    }
+    if (facts.width <= 0 || facts.height <= 0) {
+        return std::nullopt;
+    }
+    return facts;
 }
 
 std::optional<HeaderFacts> ReadIcoHeader(std::span<const std::uint8_t> b) {
@@ -381,6 +504,61 @@ std::optional<HeaderFacts> ReadIcoHeader(std::span<const std::uint8_t> b) {
         bits = static_cast<int>(std::ceil(std::log2(static_cast<double>(b[8]))));
     }
     facts.bitsPerPixel = bits == 32 ? 24 : bits;
+    return facts;
+}
+
+std::optional<HeaderFacts> ReadGifFrameHeader(std::span<const std::uint8_t> b) {
+    auto screen = ReadGifHeader(b);
+    if (!screen) {
+        return std::nullopt;
+    }
+    std::size_t at = 13;
+    if ((b[10] & 0x80) != 0) {
+        at += 3u << ((b[10] & 0x07) + 1);
+    }
+    // Extensions (0x21) are passed block by block up to the first image descriptor.
+    while (at < b.size() && b[at] == 0x21) {
+        at += 2;
+        while (at < b.size() && b[at] != 0) {
+            at += 1u + b[at];
+        }
+        ++at;
+    }
+    if (at + 10 > b.size() || b[at] != 0x2C) {
+        return std::nullopt;
+    }
+    HeaderFacts facts = *screen;
+    facts.width = Le16(b, at + 5);
+    facts.height = Le16(b, at + 7);
+    const std::uint8_t flags = b[at + 9];
+    if ((flags & 0x80) != 0) {
+        facts.bitsPerPixel = (flags & 0x07) + 1;
+    }
+    if (facts.width == 0 || facts.height == 0 || facts.bitsPerPixel == 0) {
+        return std::nullopt;
+    }
+    return facts;
+}
+
+std::optional<HeaderFacts> ReadPlaceableWmfHeader(std::span<const std::uint8_t> b) {
+    if (b.size() < 22 + 18 || Le32(b, 0) != 0x9AC6CDD7u) {
+        return std::nullopt;
+    }
+    const auto left = static_cast<std::int16_t>(Le16(b, 6));
+    const auto top = static_cast<std::int16_t>(Le16(b, 8));
+    const auto right = static_cast<std::int16_t>(Le16(b, 10));
+    const auto bottom = static_cast<std::int16_t>(Le16(b, 12));
+    const std::int64_t inch = Le16(b, 14);
+    const std::int64_t wide = static_cast<std::int64_t>(right) - left;
+    const std::int64_t high = static_cast<std::int64_t>(bottom) - top;
+    if (inch == 0 || wide <= 0 || high <= 0) {
+        return std::nullopt;
+    }
+    HeaderFacts facts;
+    facts.width = static_cast<int>((wide * 72 + inch - 1) / inch);
+    facts.height = static_cast<int>((high * 72 + inch - 1) / inch);
+    facts.bitsPerPixel = 24;
+    facts.xDpi = facts.yDpi = 72;
     return facts;
 }
 

@@ -24,6 +24,7 @@ enum class ImageKind {
     Gif,
     Jpeg,
     Png,
+    WebP,
     Ico,
     GemImg,
     DosEps,
@@ -68,8 +69,17 @@ std::optional<HeaderFacts> ReadGifHeader(std::span<const std::uint8_t> bytes);
 std::optional<HeaderFacts> ReadPngHeader(std::span<const std::uint8_t> bytes);
 // The frame header (SOFn) and JFIF density of a JPEG; scans only the markers before the data.
 std::optional<HeaderFacts> ReadJpegHeader(std::span<const std::uint8_t> bytes);
+// The canvas of a WebP (extended, lossy or lossless header); 24 bits, alpha aside.
+std::optional<HeaderFacts> ReadWebpHeader(std::span<const std::uint8_t> bytes);
 // The first entry of an icon directory (and the bit count of its bitmap when the entry has none).
 std::optional<HeaderFacts> ReadIcoHeader(std::span<const std::uint8_t> bytes);
+
+// The first picture of a GIF: the size of its first image and the bits of the colour table it
+// uses (its own, else the global one); nothing when there is no image or no table.
+std::optional<HeaderFacts> ReadGifFrameHeader(std::span<const std::uint8_t> bytes);
+// The size of a placeable metafile at 72 dots per inch, from the bounding box and the units per
+// inch of its header (partial pixels count whole); nothing for a metafile without that header.
+std::optional<HeaderFacts> ReadPlaceableWmfHeader(std::span<const std::uint8_t> bytes);
 
 // The page offsets listed in a DCX header (at most 1023, ending at the first 0).
 std::optional<std::vector<std::uint32_t>> ReadDcxOffsets(std::span<const std::uint8_t> bytes);

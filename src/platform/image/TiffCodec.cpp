@@ -121,6 +121,60 @@ int TiffPageCount(std::span<const std::uint8_t> bytes) {
     return std::min<int>(TIFFNumberOfDirectories(tif.get()), 65535);
 }
 
+namespace {
+
+std::optional<ImageFacts> FactsOfOpenTiff(const TiffPtr& tif, int pageIndex) {
+    if (!tif) {
+        return std::nullopt;
+    }
+    const int pages = std::min<int>(TIFFNumberOfDirectories(tif.get()), 65535);
+    if (pageIndex < 0 || pageIndex >= pages ||
+        !TIFFSetDirectory(tif.get(), static_cast<tdir_t>(pageIndex))) {
+        return std::nullopt;
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t bps = 1;
+    std::uint16_t spp = 1;
+    float xres = 0;
+    float yres = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetField(tif.get(), TIFFTAG_XRESOLUTION, &xres);
+    TIFFGetField(tif.get(), TIFFTAG_YRESOLUTION, &yres);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
+        return std::nullopt;
+    }
+    ImageFacts facts;
+    facts.kind = ImageKind::Tiff;
+    facts.width = static_cast<int>(width);
+    facts.height = static_cast<int>(height);
+    // As a decode counts them: palette, grey and bilevel pages their bits, deeper grey 8 bits,
+    // everything else 24.
+    facts.bitsPerPixel = spp == 1 && bps <= 8 ? bps : (spp == 1 || spp == 2) ? 8 : 24;
+    facts.pages = pages;
+    facts.page = pageIndex + 1;
+    facts.xDpi = DpiFrom(xres, unit);
+    facts.yDpi = DpiFrom(yres, unit);
+    return facts;
+}
+
+} // namespace
+
+std::optional<ImageFacts> ReadTiffFacts(std::span<const std::uint8_t> bytes, int pageIndex) {
+    MemoryTiff memory{bytes};
+    return FactsOfOpenTiff(OpenMemory(memory), pageIndex);
+}
+
+std::optional<ImageFacts> ReadTiffFileFacts(const std::string& path, int pageIndex) {
+    // Read, not mapped: only the directories are fetched from the file.
+    return FactsOfOpenTiff(TiffPtr(TIFFOpenExt(path.c_str(), "rm", Options())), pageIndex);
+}
+
 ImageLoadResult ReadTiffPage(std::span<const std::uint8_t> bytes, int pageIndex,
                              const ImageLimits& limits) {
     ImageLoadResult result;

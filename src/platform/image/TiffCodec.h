@@ -4,6 +4,7 @@
 #include "platform/image/pixels/Pixmap.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,6 +26,12 @@ int TiffPageCount(std::span<const std::uint8_t> bytes);
 // table; everything else becomes 24 bits.
 ImageLoadResult ReadTiffPage(std::span<const std::uint8_t> bytes, int pageIndex,
                              const ImageLimits& limits);
+
+// The facts a decode of page `pageIndex` would report, from its directory alone; nothing when
+// the page is not there or has no size.
+std::optional<ImageFacts> ReadTiffFacts(std::span<const std::uint8_t> bytes, int pageIndex);
+// The same for the TIFF file at `path`, of which only the directories are read.
+std::optional<ImageFacts> ReadTiffFileFacts(const std::string& path, int pageIndex);
 
 // Writes `pixmap` as a TIFF. The CCITT compressions write a bilevel page (black and white by
 // luminance). With `append` an existing file gets the picture as a further page in place;

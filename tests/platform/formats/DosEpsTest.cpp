@@ -80,16 +80,24 @@ ParsedTiff ParseTiff(const std::vector<std::uint8_t>& b) {
     if (photometric == 2 && length == std::size_t(width) * height * 3) {
         tiff.rgb.assign(b.begin() + static_cast<std::ptrdiff_t>(offset),
                         b.begin() + static_cast<std::ptrdiff_t>(offset + length));
-    } else if (photometric == 3 && length == std::size_t(width) * height) {
+    } else if (const std::uint32_t bits = tiff.Tag(258);
+               photometric == 3 && (bits == 1 || bits == 4 || bits == 8) &&
+               length == (std::size_t(width) * bits + 7) / 8 * height) {
+        // Palette rows of 1, 4 or 8 bits, each starting on a byte; a map of 2^bits entries.
+        const std::size_t entries = std::size_t{1} << bits;
+        const std::size_t rowBytes = (std::size_t(width) * bits + 7) / 8;
         const auto& map = tiff.tags[320];
-        if (map.size() != 768) {
+        if (map.size() != 3 * entries) {
             return tiff;
         }
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::uint8_t index = b[offset + i];
-            for (int c = 0; c < 3; ++c) {
-                tiff.rgb.push_back(
-                    static_cast<std::uint8_t>(map[std::size_t(c) * 256 + index] >> 8));
+        for (std::size_t y = 0; y < height; ++y) {
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::size_t bit = x * bits;
+                const std::uint8_t byte = b[offset + y * rowBytes + bit / 8];
+                const std::size_t index = (byte >> (8 - bits - bit % 8)) & (entries - 1);
+                for (std::size_t c = 0; c < 3; ++c) {
+                    tiff.rgb.push_back(static_cast<std::uint8_t>(map[c * entries + index] >> 8));
+                }
             }
         }
     } else {

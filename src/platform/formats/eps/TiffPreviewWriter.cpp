@@ -57,11 +57,21 @@ std::vector<std::uint8_t> WriteTiffPreview(const RgbImage& image, bool allowPale
         }
     }
 
+    // A palette as small as the colours allow, so a 2-colour picture reads back as 2 colours.
+    const unsigned bits = indices.size() <= 2 ? 1 : indices.size() <= 16 ? 4 : 8;
+    const std::uint32_t mapEntries = 1u << bits;
     std::vector<std::uint8_t> strip;
     if (palette) {
-        strip.resize(pixelCount);
+        // Each row starts on a byte.
+        const std::size_t rowBytes = (static_cast<std::size_t>(image.width) * bits + 7) / 8;
+        strip.assign(rowBytes * static_cast<std::size_t>(image.height), 0);
         for (std::size_t i = 0; i < pixelCount; ++i) {
-            strip[i] = indices[PackedColor(&image.pixels[i * 3])];
+            const std::size_t x = i % static_cast<std::size_t>(image.width);
+            const std::size_t y = i / static_cast<std::size_t>(image.width);
+            const std::size_t bit = x * bits;
+            const unsigned index = indices[PackedColor(&image.pixels[i * 3])];
+            strip[y * rowBytes + bit / 8] |=
+                static_cast<std::uint8_t>(index << (8 - bits - bit % 8));
         }
     } else {
         strip = image.pixels;
@@ -76,14 +86,14 @@ std::vector<std::uint8_t> WriteTiffPreview(const RgbImage& image, bool allowPale
     const std::uint32_t xResOffset = bitsOffset + (palette ? 0 : 6);
     const std::uint32_t yResOffset = xResOffset + 8;
     const std::uint32_t mapOffset = yResOffset + 8;
-    const std::uint32_t stripOffset = mapOffset + (palette ? 3 * 256 * 2 : 0);
+    const std::uint32_t stripOffset = mapOffset + (palette ? 3 * mapEntries * 2 : 0);
 
     // Tags in ascending order, as readers expect.
     std::vector<Entry> entries = {
         {254, kLong, 1, 0},
         {256, kLong, 1, static_cast<std::uint32_t>(image.width)},
         {257, kLong, 1, static_cast<std::uint32_t>(image.height)},
-        {258, kShort, palette ? 1u : 3u, palette ? 8u : bitsOffset},
+        {258, kShort, palette ? 1u : 3u, palette ? bits : bitsOffset},
         {259, kShort, 1, 1},
         {262, kShort, 1, palette ? 3u : 2u},
         {273, kLong, 1, stripOffset},
@@ -96,7 +106,7 @@ std::vector<std::uint8_t> WriteTiffPreview(const RgbImage& image, bool allowPale
         {296, kShort, 1, 2},
     };
     if (palette) {
-        entries.push_back({320, kShort, 3 * 256, mapOffset});
+        entries.push_back({320, kShort, 3 * mapEntries, mapOffset});
     }
 
     std::vector<std::uint8_t> out;
@@ -134,8 +144,8 @@ std::vector<std::uint8_t> WriteTiffPreview(const RgbImage& image, bool allowPale
             map[2][index] = static_cast<std::uint16_t>((color & 0xFF) * 257);
         }
         for (const auto& channel : map) {
-            for (std::uint16_t value : channel) {
-                Put16(out, value);
+            for (std::uint32_t i = 0; i < mapEntries; ++i) {
+                Put16(out, channel[i]);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "fixtures/ImageFixtures.h"
 #include "platform/formats/eps/TiffPreviewWriter.h"
 #include "platform/image/MagickCodec.h"
+#include "platform/image/PictureFacts.h"
 #include "support/TestDir.h"
 
 #include <cstdlib>
@@ -108,6 +109,11 @@ std::vector<FixtureCase> Cases() {
          Pixels::Indexed, 16},
         {"Wmf", "DRAWING.WMF", [](auto&) { return PlaceableWmfFile(); }, ImageKind::Wmf, 72, 72,
          16777216, 1, 72, 0, Pixels::Unchecked, 0},
+        // Partial pixels of a metafile's box count whole (87.5 and 18.07 pixels).
+        {"WmfHalfInch", "HALF.WMF", [](auto&) { return PlaceableWmfFile(1000, 700, 576); },
+         ImageKind::Wmf, 125, 88, 16777216, 1, 72, 0, Pixels::Unchecked, 0},
+        {"WmfThousandth", "MILS.WMF", [](auto&) { return PlaceableWmfFile(333, 251, 1000); },
+         ImageKind::Wmf, 24, 19, 16777216, 1, 72, 0, Pixels::Unchecked, 0},
         {"GemImg", "VENTURA.IMG",
          [](auto&) {
              kv::fixtures::GemImgPicture picture = kv::fixtures::GemSamplePicture(32, 16, 4);
@@ -189,6 +195,35 @@ TEST_P(ImageFixtureLoad, ReportsTheFactsAndPixelsOfTheFile) {
             }
         }
     }
+}
+
+// The information lines read the facts from the header without decoding: they must be the
+// facts a decode reports, for every fixture.
+TEST_P(ImageFixtureLoad, HeaderFactsAreTheDecodedFacts) {
+    const FixtureCase& c = GetParam();
+    kv::test::TestDir dir;
+    const auto bytes = c.make(dir);
+    const std::string extension = ImageFile::ExtensionOf(c.fileName);
+    const auto decoded = ImageFile::LoadBytes(bytes, extension);
+    ASSERT_TRUE(decoded.Ok()) << decoded.error.text;
+    const auto header = kv::image::PictureFactsFromHeader(bytes, extension);
+    ASSERT_TRUE(header.has_value());
+    const auto& want = decoded.image.facts;
+    EXPECT_EQ(header->kind, want.kind);
+    EXPECT_EQ(header->width, want.width);
+    EXPECT_EQ(header->height, want.height);
+    EXPECT_EQ(header->bitsPerPixel, want.bitsPerPixel);
+    EXPECT_EQ(header->pages, want.pages);
+    EXPECT_EQ(header->page, want.page);
+    EXPECT_EQ(header->xDpi, want.xDpi);
+    EXPECT_EQ(header->yDpi, want.yDpi);
+    EXPECT_EQ(header->bmpCompression, want.bmpCompression);
+
+    const auto path = dir.Write(c.fileName, bytes);
+    const auto read = kv::image::ReadPictureFacts(path.string());
+    ASSERT_TRUE(read.Ok()) << read.error.text;
+    EXPECT_EQ(read.facts.width, want.width);
+    EXPECT_EQ(read.facts.Colours(), want.Colours());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryImageKind, ImageFixtureLoad, ::testing::ValuesIn(Cases()),
@@ -450,3 +485,37 @@ TEST_P(ImageFixtureLoad, DamagedCopiesFailCleanly) {
 }
 
 } // namespace
+
+// A TIFF larger than the head the facts are read from, with its directories after the pixels
+// (where libtiff writes them): the facts come from the file's directories and are the decode's.
+TEST(PictureFacts, ALargeTiffGivesTheFactsOfItsDirectories) {
+    kv::test::TestDir dir;
+    const auto path = dir.path() / "BIG.TIF";
+    ASSERT_TRUE(kv::fixtures::WriteTiffPages(path.string(), 700, 500, 2, 240));
+    ASSERT_GT(std::filesystem::file_size(path), 512u * 1024u);
+    const auto decoded = ImageFile::Load(path.string());
+    ASSERT_TRUE(decoded.Ok()) << decoded.error.text;
+    const auto read = kv::image::ReadPictureFacts(path.string());
+    ASSERT_TRUE(read.Ok()) << read.error.text;
+    EXPECT_EQ(read.facts.kind, ImageKind::Tiff);
+    EXPECT_EQ(read.facts.width, decoded.image.facts.width);
+    EXPECT_EQ(read.facts.height, decoded.image.facts.height);
+    EXPECT_EQ(read.facts.bitsPerPixel, decoded.image.facts.bitsPerPixel);
+    EXPECT_EQ(read.facts.pages, 2);
+    EXPECT_EQ(read.facts.xDpi, 240);
+}
+
+// What a load refuses gives no facts either: missing files, PostScript, huge headers.
+TEST(PictureFacts, WhatALoadRefusesHasNoFacts) {
+    kv::test::TestDir dir;
+    EXPECT_EQ(kv::image::ReadPictureFacts((dir.path() / "NONE.BMP").string()).error.code,
+              ImageErrorCode::FileNotFound);
+    EXPECT_EQ(kv::image::ReadPictureFacts(
+                  dir.Write("PAGE.EPS", std::string_view("%!PS-Adobe-3.0 EPSF-3.0\n")).string())
+                  .error.code,
+              ImageErrorCode::NotDecoded);
+    auto huge = kv::fixtures::BmpFile(4, 4, 24);
+    kv::fixtures::SetLe32(huge, 18, 100000);
+    EXPECT_EQ(kv::image::ReadPictureFacts(dir.Write("HUGE.BMP", huge).string()).error.code,
+              ImageErrorCode::TooLarge);
+}

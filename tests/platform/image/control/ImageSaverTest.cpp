@@ -126,7 +126,7 @@ TEST(SaveOptions, FormatFollowsTheTargetExtension) {
 struct RoundTrip {
     const char* name;
     const char* file;
-    bool indexed;
+    int paletteColours; // 0: a true-colour picture
     ImageKind kind;
     std::uint64_t colours;
 };
@@ -143,7 +143,8 @@ protected:
 TEST_P(SaveRoundTrip, WrittenFileReadsBackAsThePicture) {
     const RoundTrip& c = GetParam();
     kv::test::TestDir dir;
-    const Pixmap picture = c.indexed ? IndexedPicture(23, 11, 16) : ColourPicture(23, 11);
+    const Pixmap picture =
+        c.paletteColours > 0 ? IndexedPicture(23, 11, c.paletteColours) : ColourPicture(23, 11);
     SaveRequest request;
     request.target = (dir.path() / c.file).string();
     request.xDpi = request.yDpi = 150;
@@ -165,16 +166,19 @@ TEST_P(SaveRoundTrip, WrittenFileReadsBackAsThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     EverySaveFormat, SaveRoundTrip,
-    ::testing::Values(RoundTrip{"Bmp16", "OUT.BMP", true, ImageKind::Bmp, 16},
-                      RoundTrip{"Bmp24", "OUT.BMP", false, ImageKind::Bmp, 16777216},
-                      RoundTrip{"Gif16", "OUT.GIF", true, ImageKind::Gif, 16},
-                      RoundTrip{"Pcx16", "OUT.PCX", true, ImageKind::Pcx, 16},
-                      RoundTrip{"Pcx24", "OUT.PCX", false, ImageKind::Pcx, 16777216},
-                      RoundTrip{"Tif16", "OUT.TIF", true, ImageKind::Tiff, 16},
-                      RoundTrip{"Tif24", "OUT.TIF", false, ImageKind::Tiff, 16777216},
-                      RoundTrip{"Eps16", "OUT.EPS", true, ImageKind::DosEps, 256},
+    ::testing::Values(RoundTrip{"Bmp16", "OUT.BMP", 16, ImageKind::Bmp, 16},
+                      RoundTrip{"Bmp24", "OUT.BMP", 0, ImageKind::Bmp, 16777216},
+                      RoundTrip{"Gif16", "OUT.GIF", 16, ImageKind::Gif, 16},
+                      RoundTrip{"Pcx16", "OUT.PCX", 16, ImageKind::Pcx, 16},
+                      RoundTrip{"Pcx24", "OUT.PCX", 0, ImageKind::Pcx, 16777216},
+                      RoundTrip{"Tif16", "OUT.TIF", 16, ImageKind::Tiff, 16},
+                      RoundTrip{"Tif24", "OUT.TIF", 0, ImageKind::Tiff, 16777216},
+                      // The preview keeps as few palette bits as the colours need.
+                      RoundTrip{"Eps2", "OUT.EPS", 2, ImageKind::DosEps, 2},
+                      RoundTrip{"Eps16", "OUT.EPS", 16, ImageKind::DosEps, 16},
+                      RoundTrip{"Eps256", "OUT.EPS", 256, ImageKind::DosEps, 256},
                       // 253 pixels have at most 253 colours: the preview is a palette one.
-                      RoundTrip{"Eps24", "OUT.EPS", false, ImageKind::DosEps, 256}),
+                      RoundTrip{"Eps24", "OUT.EPS", 0, ImageKind::DosEps, 256}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageSaver, BmpIsWrittenPlainWithTheFortyByteHeader) {

@@ -1,5 +1,7 @@
 #include "platform/image/JpegCodec.h"
 
+#include "fixtures/ImageEdgeFixtures.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <cstdlib>
@@ -60,4 +62,25 @@ TEST(JpegCodec, GreyAndDamagedFilesAreLeftToTheGeneralPath) {
     EXPECT_FALSE(DecodeColourJpeg(garbage, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(DecodeColourJpeg({}, nullptr));
+}
+
+// Stray bytes before a marker are a warning of the decoder, not an error: the picture is the
+// same as without them.
+TEST(JpegCodec, StrayBytesBeforeAMarkerAreNoError) {
+    const auto clean = Encode(Gradient(QImage::Format_RGB32));
+    for (const bool beforeEnd : {false, true}) {
+        SCOPED_TRACE(beforeEnd);
+        const auto stray = kv::fixtures::JpegWithStrayBytes(clean, 5, beforeEnd);
+        ASSERT_NE(stray.size(), clean.size());
+        std::string error;
+        const auto withStray = DecodeColourJpeg(stray, &error);
+        ASSERT_TRUE(withStray) << error;
+        const auto without = DecodeColourJpeg(clean, nullptr);
+        ASSERT_TRUE(without);
+        for (int y = 0; y < 61; ++y) {
+            for (int x = 0; x < 97; ++x) {
+                ASSERT_EQ(withStray->Colour(x, y), without->Colour(x, y)) << x << "," << y;
+            }
+        }
+    }
 }
