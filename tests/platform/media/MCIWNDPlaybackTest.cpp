@@ -22,6 +22,9 @@ namespace {
 
 // Every wait on an engine ends on its event or after this, whatever the machine's load.
 constexpr int kWaitLimitMs = 10'000;
+// A play reports its end no later than this after the media's own end: a generous margin for a
+// loaded machine, far short of a sequence or a sound that runs on past its last event.
+constexpr qint64 kEndMarginMs = 1'500;
 
 // Runs the event loop until `done` holds, checking whenever `signal` of `sender` fires; false
 // when the limit passed first.
@@ -125,23 +128,30 @@ protected:
         return WaitFor(mpv_, &MpvPlaybackEngine::FrameShown,
                        [&] { return FrameNumberOf(mpv_->Frame()) == number; });
     }
-    // Plays from where the control stands to the end and checks how the end is reported.
-    void PlayToTheEnd() {
-        modes_.clear();
-        positions_.clear();
-        QElapsedTimer clock;
-        clock.start();
-        Send("Play");
-        EXPECT_EQ(control_.Mode(), "playing");
+    // The media time from the control's position to its end.
+    std::int64_t MillisecondsLeft() const {
         const auto inMilliseconds = [&](std::int64_t position) {
             return control_.Media()->Convert(position, control_.TimeFormat(),
                                              MciTimeFormat::Milliseconds);
         };
-        const std::int64_t remainingMs =
-            inMilliseconds(control_.End()) - inMilliseconds(control_.Position());
+        return inMilliseconds(control_.End()) - inMilliseconds(control_.Position());
+    }
+    // Plays from where the control stands to the end and checks how the end is reported.
+    void PlayToTheEnd() {
+        modes_.clear();
+        positions_.clear();
+        Send("Play");
+        // From the moment the engine plays; starting it is not part of the play's time.
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(control_.Mode(), "playing");
+        const std::int64_t remainingMs = MillisecondsLeft();
         ASSERT_TRUE(WaitForMode("stopped")) << "still " << control_.Mode().toStdString();
-        // The play took its real time: a discarding sink still keeps the clock.
-        EXPECT_GE(clock.elapsed(), remainingMs * 8 / 10);
+        // The play took its real time (a discarding sink still keeps the clock) and ended with
+        // the media.
+        const qint64 took = clock.elapsed();
+        EXPECT_GE(took, remainingMs * 8 / 10);
+        EXPECT_LE(took, remainingMs + kEndMarginMs);
         EXPECT_EQ(modes_, (std::vector<QString>{"playing", "stopped"}));
         EXPECT_EQ(control_.Position(), control_.End());
         ASSERT_FALSE(positions_.empty());
@@ -257,6 +267,9 @@ TEST_F(MediaPlayback, VideoPlaysToItsLastFrame) {
 TEST_F(MediaPlayback, FullScreenPlayShowsTheVideoOnItsOwnWindow) {
     Open(Video("full.avi", {"440"}, "32x24"));
     Send("Play fullscreen");
+    QElapsedTimer clock;
+    clock.start();
+    const std::int64_t remainingMs = MillisecondsLeft();
     ASSERT_NE(mpv_, nullptr);
     QWidget* window = mpv_->FullScreenWindow();
     ASSERT_NE(window, nullptr);
@@ -264,6 +277,7 @@ TEST_F(MediaPlayback, FullScreenPlayShowsTheVideoOnItsOwnWindow) {
     EXPECT_TRUE(window->isFullScreen());
     EXPECT_EQ(control_.Mode(), "playing");
     ASSERT_TRUE(WaitForMode("stopped"));
+    EXPECT_LE(clock.elapsed(), remainingMs + kEndMarginMs);
     // The end of the play returns from full screen.
     EXPECT_EQ(mpv_->FullScreenWindow(), nullptr);
     EXPECT_EQ(control_.Position(), control_.End());

@@ -3,6 +3,7 @@
 #include "fixtures/MovieFixtures.h"
 #include "support/TestDir.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -15,6 +16,8 @@ namespace fx = kv::fixtures;
 namespace {
 
 constexpr int kWaitMs = 10'000;
+// A play ends no later than this after the clip's own end, however loaded the machine.
+constexpr qint64 kEndMarginMs = 1'500;
 
 // A one-second test picture with a tone, made by ffmpeg.
 struct ClipKind {
@@ -197,9 +200,16 @@ TEST_P(MediaMovieClip, PlaysToTheEndAndSignalsIt) {
     ASSERT_EQ(VBPrerollMovie(movie_, 0, movie_.PreferredRate()), 0);
     int ends = 0;
     QObject::connect(&movie_, &QTMovie::MovieEnded, [&] { ++ends; });
+    QElapsedTimer clock;
+    clock.start();
     movie_.SetRate(movie_.PreferredRate());
     EXPECT_EQ(movie_.Rate(), 1.0);
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+    // It ended with the clip, in real time, not on some later event of the engine.
+    const qint64 took = clock.elapsed();
+    const qint64 clipMs = movie_.Duration() * 1000 / movie_.TimeScale();
+    EXPECT_GE(took, clipMs * 8 / 10);
+    EXPECT_LE(took, clipMs + kEndMarginMs);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(movie_.Rate(), 0.0);
     EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
