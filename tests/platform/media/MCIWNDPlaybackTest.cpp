@@ -1,3 +1,4 @@
+#include "GivenSoundOutputs.h"
 #include "fixtures/RiffFixtures.h"
 #include "platform/media/DefaultEngines.h"
 #include "platform/media/MCIWND.h"
@@ -61,19 +62,24 @@ int FrameNumberOf(const QImage& frame) {
 class MediaPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallDefaultEngines(control_, true);
-        // Wraps the default engines so that the tests can read what the engine does.
-        control_.SetEngineFactory([this, factory = DefaultEngineFactory(true)](
+        UseEngines(true);
+        QObject::connect(&control_, &MCIWND::ModeChange,
+                         [this](const QString& mode) { modes_.push_back(mode); });
+        QObject::connect(&control_, &MCIWND::PositionChange,
+                         [this](std::int64_t position) { positions_.push_back(position); });
+    }
+
+    // The default engines, headless (the tests' setting) or playing through the outputs that
+    // open here, wrapped so that the tests can read what the engine does.
+    void UseEngines(bool headless) {
+        InstallDefaultEngines(control_, headless);
+        control_.SetEngineFactory([this, factory = DefaultEngineFactory(headless)](
                                       const PlaybackRequest& request, PlaybackEvents events) {
             auto engine = factory(request, std::move(events));
             mpv_ = dynamic_cast<MpvPlaybackEngine*>(engine.get());
             synth_ = dynamic_cast<SynthPlaybackEngine*>(engine.get());
             return engine;
         });
-        QObject::connect(&control_, &MCIWND::ModeChange,
-                         [this](const QString& mode) { modes_.push_back(mode); });
-        QObject::connect(&control_, &MCIWND::PositionChange,
-                         [this](std::int64_t position) { positions_.push_back(position); });
     }
 
     // Makes a file with ffmpeg from generated sources; the arguments are fixed per test.
@@ -466,6 +472,40 @@ TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
         }
         control_.SetCommand("Close");
     }
+}
+
+TEST_F(MediaPlayback, WithoutAnOutputSoundsFailToPlayAndVideoPlaysItsPicture) {
+    const GivenSoundOutputs none(SoundOutputs{});
+    UseEngines(false);
+
+    // A sound has nowhere to go: the play fails and says why, and nothing starts.
+    const std::pair<QString, int> sounds[] = {
+        {Generate("quiet.wav",
+                  {"-f", "lavfi", "-i", "sine=f=440:d=1:r=22050", "-c:a", "pcm_s16le"}),
+         mcierr::kWaveOutputsUnsuitable},
+        {WriteBytes("quiet.mid", ShortSequence()), mcierr::kSeqNoMidiPresent},
+    };
+    for (const auto& [path, error] : sounds) {
+        SCOPED_TRACE(path.toStdString());
+        Open(path);
+        Send("info output");
+        EXPECT_EQ(control_.ReturnString(), "");
+        control_.SetCommand("Play");
+        EXPECT_EQ(control_.Error(), error);
+        EXPECT_FALSE(control_.ErrorText().isEmpty());
+        EXPECT_FALSE(control_.HasEngine());
+        EXPECT_NE(control_.Mode(), "playing");
+        Send("Close");
+    }
+
+    // A video shows its frames on its own clock and ends with them; it has no sound to switch.
+    Open(Video("silent.avi"));
+    PlayToTheEnd();
+    ASSERT_NE(mpv_, nullptr);
+    EXPECT_EQ(FrameNumberOf(mpv_->Frame()), 19);
+    EXPECT_EQ(mpv_->CurrentAudioStream(), 0);
+    control_.SetCommand("setaudio stream to 1");
+    EXPECT_EQ(control_.Error(), mcierr::kOutOfRange);
 }
 
 } // namespace
