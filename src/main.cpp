@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (line.info) {
-        return kv::app::RunInfoMode(line.infoFiles, true, stdout, stderr);
+        return kv::app::RunInfoMode(line.infoFiles, line.headlessMedia, stdout, stderr);
     }
 
     kv::app::StartOptions options;

@@ -14,15 +14,16 @@ namespace kv::app {
 
 namespace {
 
+// The device lines name the output that plays, or say that none opens here.
 QString WaveOutName(const InfoDevices& devices) {
     const auto caps = media::waveOutGetDevCaps(0, devices.headlessMedia);
-    return caps ? caps->productName : QString();
+    return caps ? caps->productName : media::NoOutputDeviceName();
 }
 
 info::WaveInfoContext WaveContext(const InfoDevices& devices) {
     info::WaveInfoContext context;
     context.waveOutDeviceName = WaveOutName(devices);
-    context.outputDescription = media::WaveOutputName(devices.headlessMedia);
+    context.outputDescription = WaveOutName(devices);
     return context;
 }
 
@@ -33,7 +34,10 @@ info::MidiInfoContext MidiContext(const InfoDevices& devices) {
         context.caps.voices = static_cast<std::uint16_t>(caps->voices);
         context.caps.notes = static_cast<std::uint16_t>(caps->notes);
         context.caps.channelMask = caps->channelMask;
+    } else {
+        context.caps.name = media::NoOutputDeviceName();
     }
+    // Empty without a device: the line then reads "N/A".
     context.outputDescription = media::MidiSynthesizerName(devices.headlessMedia);
     return context;
 }

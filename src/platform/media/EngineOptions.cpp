@@ -43,7 +43,7 @@ EngineAudio EngineAudioFor(bool headless) {
     if (headless) {
         return {QByteArrayLiteral("null"), true};
     }
-    const QByteArray driver = CurrentSoundOutputs().waveDriver;
+    const QByteArray driver = WaveOutputDriver();
     if (driver.isEmpty()) {
         return {QByteArrayLiteral("null"), false};
     }

@@ -46,11 +46,15 @@ int SynthesizerPolyphony() {
 
 } // namespace
 
+QString NoOutputDeviceName() {
+    return QStringLiteral("None");
+}
+
 QString WaveOutputName(bool headless) {
     if (headless) {
         return QStringLiteral("Headless audio");
     }
-    const QByteArray driver = CurrentSoundOutputs().waveDriver;
+    const QByteArray driver = WaveOutputDriver();
     if (driver == "pipewire") {
         return QStringLiteral("PipeWire audio");
     }
@@ -66,14 +70,14 @@ QString WaveOutputName(bool headless) {
 
 QString MidiSynthesizerName(bool headless) {
     const QString soundFont = DefaultSoundFontPath();
-    if (soundFont.isEmpty() || (!headless && CurrentSoundOutputs().midiDriver.isEmpty())) {
+    if (soundFont.isEmpty() || (!headless && MidiOutputDriver().isEmpty())) {
         return QString();
     }
     return QStringLiteral("FluidSynth with ") + QFileInfo(soundFont).fileName();
 }
 
 int waveOutGetNumDevs(bool headless) {
-    return headless || !CurrentSoundOutputs().waveDriver.isEmpty() ? 1 : 0;
+    return headless || !WaveOutputDriver().isEmpty() ? 1 : 0;
 }
 
 int midiOutGetNumDevs(bool headless) {

@@ -20,6 +20,9 @@ struct MidiOutCaps {
     std::uint16_t channelMask = 0;
 };
 
+// How the device lines name a device that does not exist.
+QString NoOutputDeviceName();
+
 // The wave output: the sound server or card that opens here, or the discarding sink of
 // --headless-media (the tests' setting), which counts as an output on purpose; empty when no
 // output opens.

@@ -22,7 +22,9 @@ constexpr int kProbeLimitMs = 3'000;
 struct OutputState {
     std::mutex lock;
     std::optional<SoundOutputs> given;
-    std::optional<SoundOutputs> probed;
+    // What the probes found, each asked for the first time it is needed.
+    std::optional<QByteArray> wave;
+    std::optional<QByteArray> midi;
 };
 
 OutputState& State() {
@@ -124,6 +126,8 @@ QByteArray ProbeMidiDriver() {
     if (!settings) {
         return {};
     }
+    // A driver that does not open is no news here: its complaint is not printed.
+    const fluid_log_function_t complain = fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
     QByteArray opened;
     if (fluid_synth_t* synth = new_fluid_synth(settings)) {
         for (const QByteArray& name : candidates.split(',')) {
@@ -139,6 +143,7 @@ QByteArray ProbeMidiDriver() {
         delete_fluid_synth(synth);
     }
     delete_fluid_settings(settings);
+    fluid_set_log_function(FLUID_ERR, complain, nullptr);
     return opened;
 }
 
@@ -152,16 +157,28 @@ QByteArray MidiDriverCandidates() {
     return Candidates("pulseaudio", "pipewire", "alsa");
 }
 
-SoundOutputs CurrentSoundOutputs() {
+QByteArray WaveOutputDriver() {
     OutputState& state = State();
     const std::lock_guard guard(state.lock);
     if (state.given) {
-        return *state.given;
+        return state.given->waveDriver;
     }
-    if (!state.probed) {
-        state.probed = SoundOutputs{ProbeWaveOutput(), ProbeMidiDriver()};
+    if (!state.wave) {
+        state.wave = ProbeWaveOutput();
     }
-    return *state.probed;
+    return *state.wave;
+}
+
+QByteArray MidiOutputDriver() {
+    OutputState& state = State();
+    const std::lock_guard guard(state.lock);
+    if (state.given) {
+        return state.given->midiDriver;
+    }
+    if (!state.midi) {
+        state.midi = ProbeMidiDriver();
+    }
+    return *state.midi;
 }
 
 void UseSoundOutputs(std::optional<SoundOutputs> outputs) {

@@ -16,10 +16,12 @@ struct SoundOutputs {
     QByteArray midiDriver;
 };
 
-// What opens here. The first call tries each output whose server or device exists (the movie
-// engine plays a moment of silence through it, the synthesizer opens its driver and closes it
-// again), which takes some tens of milliseconds; later calls give the same answer.
-SoundOutputs CurrentSoundOutputs();
+// What opens here: the movie engine's audio output and the synthesizer's driver. The first
+// call of each tries the outputs whose server or device exists (the movie engine plays a
+// moment of silence through them, the synthesizer opens its driver and closes it again), which
+// takes some tens of milliseconds; later calls give the same answer.
+QByteArray WaveOutputDriver();
+QByteArray MidiOutputDriver();
 
 // From now on `outputs` is taken as what opens here instead of what the probe finds (a machine
 // whose outputs are known beforehand); nullopt goes back to the probe's answer.

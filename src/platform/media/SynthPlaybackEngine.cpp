@@ -63,7 +63,7 @@ bool SynthPlaybackEngine::StartSynth(bool headless, int volume) {
     }
     // Without the discarding sink the sequence plays through the driver that opens here, or
     // not at all.
-    const QByteArray driver = headless ? QByteArray() : CurrentSoundOutputs().midiDriver;
+    const QByteArray driver = headless ? QByteArray() : MidiOutputDriver();
     if (!headless && driver.isEmpty()) {
         return false;
     }

@@ -95,7 +95,7 @@ TEST(MediaHeadlessOutput, TheDiscardingSinkIsTheOneOutputOnPurpose) {
 TEST(MediaSoundOutputProbe, FindsOnlyOutputsThatExistHere) {
     // The real probe: an output it reports is one whose server or device exists, and never the
     // null output the engine would otherwise fall back to.
-    const SoundOutputs found = CurrentSoundOutputs();
+    const SoundOutputs found{WaveOutputDriver(), MidiOutputDriver()};
     const QList<QByteArray> waves = WaveOutputCandidates().split(',');
     const QList<QByteArray> midis = MidiDriverCandidates().split(',');
     if (!found.waveDriver.isEmpty()) {
@@ -115,8 +115,8 @@ TEST(MediaSoundOutputProbe, FindsOnlyOutputsThatExistHere) {
         EXPECT_EQ(midiOutGetNumDevs(false), 0);
     }
     // Asked again, the probe gives the same answer.
-    EXPECT_EQ(CurrentSoundOutputs().waveDriver, found.waveDriver);
-    EXPECT_EQ(CurrentSoundOutputs().midiDriver, found.midiDriver);
+    EXPECT_EQ(WaveOutputDriver(), found.waveDriver);
+    EXPECT_EQ(MidiOutputDriver(), found.midiDriver);
 }
 
 } // namespace
