@@ -1,5 +1,6 @@
 #include "platform/media/QTMovie.h"
 
+#include "GivenSoundOutputs.h"
 #include "fixtures/MovieFixtures.h"
 #include "support/TestDir.h"
 
@@ -331,6 +332,28 @@ TEST(MediaMovieOpen, UnreadableFilesFailWithoutAnEngine) {
         EXPECT_EQ(movie.Rate(), 0.0);
         EXPECT_FALSE(movie.HasEngine());
     }
+}
+
+TEST(MediaMovieOutput, WithoutAnOutputThePicturePlaysAloneToTheEnd) {
+    const kv::media::GivenSoundOutputs none(kv::media::SoundOutputs{});
+    kv::test::TestDir dir;
+    QTMovie movie; // not headless: the outputs of this machine count, and none opens
+    movie.SetFileName(MakeClip(dir, kClips[0]));
+    ASSERT_EQ(movie.OpenResult(), 0);
+    int ends = 0;
+    QObject::connect(&movie, &QTMovie::MovieEnded, [&] { ++ends; });
+    QElapsedTimer clock;
+    ASSERT_EQ(VBPrerollMovie(movie, 0, 1.0), 0);
+    clock.start();
+    movie.SetRate(1.0);
+    EXPECT_EQ(movie.Rate(), 1.0);
+    ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+    // The picture keeps its own clock.
+    const qint64 clipMs = movie.Duration() * 1000 / movie.TimeScale();
+    EXPECT_GE(clock.elapsed(), clipMs * 8 / 10);
+    EXPECT_LE(clock.elapsed(), clipMs + kEndMarginMs);
+    EXPECT_EQ(movie.CurrentTime(), movie.Duration());
+    EXPECT_FALSE(movie.CurrentFrame().isNull());
 }
 
 TEST(MediaMovieOpen, DamagedDataEndsThePlayWithoutAHang) {
