@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         for (qsizetype i = info + 1; i < rawArguments.size(); ++i) {
             files.push_back(AbsoluteArgument(rawArguments[i]));
         }
-        return kv::app::RunInfoMode(files, true, stdout, stderr);
+        return kv::app::RunInfoMode(files, line.headlessMedia, stdout, stderr);
     }
 
     kv::app::StartOptions options;

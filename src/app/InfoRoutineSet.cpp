@@ -14,27 +14,31 @@ namespace kv::app {
 
 namespace {
 
+// The device lines name the output that plays, or say that none opens here.
 QString WaveOutName(const InfoDevices& devices) {
     const auto caps = media::waveOutGetDevCaps(0, devices.headlessMedia);
-    return caps ? caps->productName : QString();
+    return caps ? caps->productName : media::NoOutputDeviceName();
 }
 
 info::WaveInfoContext WaveContext(const InfoDevices& devices) {
     info::WaveInfoContext context;
     context.waveOutDeviceName = WaveOutName(devices);
-    context.outputDescription = media::WaveOutputName(devices.headlessMedia);
+    context.outputDescription = WaveOutName(devices);
     return context;
 }
 
-info::MidiInfoContext MidiContext() {
+info::MidiInfoContext MidiContext(const InfoDevices& devices) {
     info::MidiInfoContext context;
-    if (const auto caps = media::MidiOutGetDevCaps(0)) {
+    if (const auto caps = media::MidiOutGetDevCaps(0, devices.headlessMedia)) {
         context.caps.name = caps->productName;
         context.caps.voices = static_cast<std::uint16_t>(caps->voices);
         context.caps.notes = static_cast<std::uint16_t>(caps->notes);
         context.caps.channelMask = caps->channelMask;
+    } else {
+        context.caps.name = media::NoOutputDeviceName();
     }
-    context.outputDescription = media::MidiSynthesizerName();
+    // Empty without a device: the line then reads "N/A".
+    context.outputDescription = media::MidiSynthesizerName(devices.headlessMedia);
     return context;
 }
 
@@ -63,8 +67,9 @@ info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& 
         });
     routines[Kind::WaveAudio] =
         info::WaveInfoRoutine(panel, [devices] { return WaveContext(devices); });
-    routines[Kind::Midi] = info::MidiInfoRoutine(panel, [] { return MidiContext(); });
-    routines[Kind::RiffMidi] = info::RmiInfoRoutine(panel, [] { return MidiContext(); });
+    routines[Kind::Midi] = info::MidiInfoRoutine(panel, [devices] { return MidiContext(devices); });
+    routines[Kind::RiffMidi] =
+        info::RmiInfoRoutine(panel, [devices] { return MidiContext(devices); });
     routines[Kind::ExeVersion] = info::VersionInfoRoutine(panel);
     // Until the preview shows images in its own control, the facts come from the file; an icon
     // in the preview's picture box is described by the box.
@@ -104,8 +109,9 @@ info::InfoRoutines CommandLineInfoRoutines(const InfoDevices& devices, QString* 
     };
     for (const bool riff : {false, true}) {
         routines[riff ? Kind::RiffMidi : Kind::Midi] =
-            [riff, fail](info::InfoLines& lines, const info::CurrentFileNames& names) {
-                if (!info::ShowMidiInfoOfFile(lines, names.CurrentFullPath, riff, MidiContext())) {
+            [riff, devices, fail](info::InfoLines& lines, const info::CurrentFileNames& names) {
+                if (!info::ShowMidiInfoOfFile(lines, names.CurrentFullPath, riff,
+                                              MidiContext(devices))) {
                     fail("not a MIDI file that can be opened");
                 }
             };

@@ -119,7 +119,7 @@ Program::Outcome Program::StartProgram() {
 }
 
 void Program::LoadSettings() {
-    media::EngineDeviceProbe devices;
+    const media::EngineDeviceProbe devices(session_.options.headlessMedia);
     session_.settings.LoadSettings(session_.app.WindowsKind, devices);
     mainWindow_->ApplyLoadedSettings();
     InitializeQuickTime();

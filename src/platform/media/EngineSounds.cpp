@@ -1,5 +1,6 @@
 #include "platform/media/EngineSounds.h"
 
+#include "platform/media/EngineOptions.h"
 #include "platform/media/WaveOutVolume.h"
 
 #include <QApplication>
@@ -18,21 +19,27 @@ namespace {
 constexpr int kLongestWaitMs = 60'000;
 
 mpv_handle* StartEngine(bool headless) {
+    const EngineAudio audio = EngineAudioFor(headless);
+    if (!audio.sound) {
+        return nullptr; // no output opens here: the sound is not played
+    }
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle* engine = mpv_create();
     if (!engine) {
         return nullptr;
     }
-    mpv_set_option_string(engine, "config", "no");
-    mpv_set_option_string(engine, "terminal", "no");
-    mpv_set_option_string(engine, "vo", "null");
-    mpv_set_option_string(engine, "video", "no");
-    mpv_set_option_string(engine, "ao", headless ? "null" : "pulse,pipewire,alsa,null");
-    mpv_set_option_string(engine, "audio-fallback-to-null", "yes");
     // Short sounds play through the wave output at its volume.
     const QByteArray volume = QByteArray::number(100.0 * WaveOutLevel());
-    mpv_set_option_string(engine, "volume", volume.constData());
-    if (mpv_initialize(engine) < 0) {
+    const EngineOption options[] = {
+        {"config", "no"},
+        {"terminal", "no"},
+        {"vo", "null"},
+        {"video", "no"},
+        {"ao", audio.output.constData()},
+        {"audio-fallback-to-null", "no"},
+        {"volume", volume.constData()},
+    };
+    if (!SetEngineOptions(engine, options) || mpv_initialize(engine) < 0) {
         mpv_terminate_destroy(engine);
         return nullptr;
     }

@@ -11,7 +11,7 @@ namespace kv::media {
 
 // Short sounds through the movie engine's audio path. A new sound stops the one playing, as
 // the system's sound call did; with `headless` the audio goes to a sink that keeps real time
-// and discards it.
+// and discards it, and when no wave output opens here no sound is played.
 class EngineSounds final : public QObject, public platform::Sounds {
     Q_OBJECT
 public:

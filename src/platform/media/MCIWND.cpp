@@ -205,7 +205,7 @@ void MCIWND::ExecuteInfo(const QStringList& words) {
 
 QString MCIWND::OutputDescription() const {
     if (media_ && media_->Type() == MciDeviceType::Sequencer) {
-        const auto caps = MidiOutGetDevCaps(DeviceID() - 1);
+        const auto caps = MidiOutGetDevCaps(DeviceID() - 1, headless_);
         return caps ? caps->productName : QString();
     }
     const auto caps = waveOutGetDevCaps(DeviceID() - 1, headless_);
@@ -350,6 +350,15 @@ void MCIWND::SeekTo(std::int64_t position) {
 bool MCIWND::EnsureEngine() {
     if (engine_) {
         return true;
+    }
+    // Sound needs an output that opens; a video without one plays its picture alone.
+    if (media_->Type() == MciDeviceType::WaveAudio && waveOutGetNumDevs(headless_) == 0) {
+        Fail(mcierr::kWaveOutputsUnsuitable);
+        return false;
+    }
+    if (media_->Type() == MciDeviceType::Sequencer && midiOutGetNumDevs(headless_) == 0) {
+        Fail(mcierr::kSeqNoMidiPresent);
+        return false;
     }
     if (factory_) {
         PlaybackRequest request;

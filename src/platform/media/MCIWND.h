@@ -25,9 +25,10 @@ namespace kv::media {
 // "Play", "Play fullscreen", "Pause", "resume", "Stop", "Seek to start", "seek to end",
 // "seek to n", "setaudio stream to n" and "status palette handle" go to a PlaybackEngine,
 // made by the engine factory when the first of them arrives. Without a factory (or when it
-// makes no engine) they fail with kDeviceNotReady and change nothing. When a factory could
-// play, "Stop" and "Pause" before anything played succeed without an engine, and a seek in a
-// sound only moves the position the engine will start from. Words are case-insensitive.
+// makes no engine) they fail with kDeviceNotReady and change nothing; a wave or MIDI file
+// fails them with kWaveOutputsUnsuitable or kSeqNoMidiPresent when no such output opens. When a
+// factory could play, "Stop" and "Pause" before anything played succeed without an engine, and a
+// seek in a sound only moves the position the engine will start from. Words are case-insensitive.
 //
 // Every command and every file-name assignment sets Error() and ErrorText(): 0 and "" on
 // success. ReturnString() is the reply of the last command ("" when it has none).
@@ -69,7 +70,9 @@ public:
     const MciMedia* Media() const { return media_ ? &*media_ : nullptr; }
 
     void SetEngineFactory(PlaybackEngineFactory factory) { factory_ = std::move(factory); }
-    // Names the discarding sink as the wave output, as the engine uses it then.
+    // With `headless` the discarding sink is the wave and MIDI output on purpose (the tests'
+    // setting and --headless-media); without it only the outputs that open here count, and a
+    // sound fails to play when there is none.
     void SetHeadlessMedia(bool headless) { headless_ = headless; }
     bool HasEngine() const { return engine_ != nullptr; }
     // The video frame on show (what the control paints); null without one.

@@ -34,6 +34,10 @@ QString MciErrorText(int error) {
         return QStringLiteral("The file is damaged or not in a format the device reads.");
     case mcierr::kNoInteger:
         return QStringLiteral("The command needs a whole number.");
+    case mcierr::kWaveOutputsUnsuitable:
+        return QStringLiteral("No sound output can be opened to play the wave audio.");
+    case mcierr::kSeqNoMidiPresent:
+        return QStringLiteral("No MIDI output can be opened to play the sequence.");
     default:
         return QStringLiteral("The device reported error %1.").arg(error);
     }

@@ -29,6 +29,8 @@ inline constexpr int kOutOfRange = 282;
 inline constexpr int kBadTimeFormat = 293;
 inline constexpr int kInvalidFile = 296; // the file is not one the device reads
 inline constexpr int kNoInteger = 312;
+inline constexpr int kWaveOutputsUnsuitable = 326; // no wave output opens here
+inline constexpr int kSeqNoMidiPresent = 343;      // no MIDI output opens here
 } // namespace mcierr
 
 // The control's text for an error value ("" for 0).

@@ -1,7 +1,8 @@
 #include "platform/media/MediaDevices.h"
 
+#include "platform/media/OutputDevices.h"
+
 #include <QFileInfo>
-#include <mpv/client.h>
 
 namespace kv::media {
 
@@ -17,12 +18,11 @@ QString DefaultSoundFontPath() {
 }
 
 bool EngineDeviceProbe::CanPlayWave() const {
-    // The movie engine is linked in; a client API of version 1 or later plays wave files.
-    return mpv_client_api_version() >= MPV_MAKE_VERSION(1, 0);
+    return waveOutGetNumDevs(headless_) > 0;
 }
 
 bool EngineDeviceProbe::CanPlayMidi() const {
-    return !DefaultSoundFontPath().isEmpty();
+    return midiOutGetNumDevs(headless_) > 0;
 }
 
 } // namespace kv::media

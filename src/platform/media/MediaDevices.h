@@ -9,12 +9,17 @@ namespace kv::media {
 // The SoundFont the MIDI synthesizer plays with.
 QString DefaultSoundFontPath();
 
-// What the media engines can open here: wave audio through the movie engine, MIDI through the
-// synthesizer when its SoundFont is installed.
+// What the media engines can play here: wave audio while a wave output opens, MIDI while the
+// synthesizer has its SoundFont and an output; with `headless` the discarding sink is the
+// output.
 class EngineDeviceProbe final : public settings::MediaDeviceProbe {
 public:
+    explicit EngineDeviceProbe(bool headless) : headless_(headless) {}
     bool CanPlayWave() const override;
     bool CanPlayMidi() const override;
+
+private:
+    bool headless_;
 };
 
 } // namespace kv::media

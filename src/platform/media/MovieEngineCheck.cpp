@@ -1,5 +1,7 @@
 #include "platform/media/MovieEngineCheck.h"
 
+#include "platform/media/EngineOptions.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <clocale>
@@ -26,12 +28,9 @@ MovieEngineStatus InitializeMovieEngine() {
         status.result = MovieEngineStatus::SystemNotFound;
         return status;
     }
-    for (const auto& [name, value] :
-         {std::pair{"config", "no"}, std::pair{"terminal", "no"}, std::pair{"vo", "null"},
-          std::pair{"ao", "null"}, std::pair{"idle", "yes"}}) {
-        mpv_set_option_string(engine, name, value);
-    }
-    if (mpv_initialize(engine) < 0) {
+    const EngineOption options[] = {
+        {"config", "no"}, {"terminal", "no"}, {"vo", "null"}, {"ao", "null"}, {"idle", "yes"}};
+    if (!SetEngineOptions(engine, options) || mpv_initialize(engine) < 0) {
         mpv_terminate_destroy(engine);
         status.result = MovieEngineStatus::CorruptLibrary;
         return status;

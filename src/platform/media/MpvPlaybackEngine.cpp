@@ -1,5 +1,6 @@
 #include "platform/media/MpvPlaybackEngine.h"
 
+#include "platform/media/EngineOptions.h"
 #include "platform/media/WaveOutVolume.h"
 
 #include <QDeadlineTimer>
@@ -137,7 +138,14 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
     if (!mpv_) {
         return false;
     }
-    const std::pair<const char*, const char*> options[] = {
+    const EngineAudio audio = EngineAudioFor(headless);
+    if (!audio.sound && !video_) {
+        return false; // a sound with nowhere to go
+    }
+    sound_ = audio.sound;
+    controlVolume_ = std::clamp(request.volume, 0, 1000);
+    const QByteArray volume = QByteArray::number(EngineVolume());
+    const EngineOption options[] = {
         {"config", "no"},
         {"terminal", "no"},
         {"input-default-bindings", "no"},
@@ -153,24 +161,27 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
         {"audio-display", "no"},
         {"vo", video_ ? "libmpv" : "null"},
         {"video", video_ ? "auto" : "no"},
-        {"ao", headless ? "null" : "pulse,pipewire,alsa,null"},
-        {"audio-fallback-to-null", "yes"},
+        {"ao", audio.output.constData()},
+        {"audio-fallback-to-null", "no"},
+        // Without an output the picture keeps its own time.
+        {"aid", audio.sound ? "auto" : "no"},
         {"ao-null-buffer", "0.05"},
         {"audio-buffer", "0.05"},
+        {"volume", volume.constData()},
     };
-    for (const auto& [name, value] : options) {
-        mpv_set_option_string(mpv_, name, value);
-    }
-    controlVolume_ = std::clamp(request.volume, 0, 1000);
-    const QByteArray volume = QByteArray::number(EngineVolume());
-    mpv_set_option_string(mpv_, "volume", volume.constData());
-    if (!video_) {
-        // A wave file plays through the wave output and follows its volume.
-        waveListener_ = AddWaveVolumeListener([this] { SetVolume(controlVolume_); });
+    if (!SetEngineOptions(mpv_, options)) {
+        return false;
     }
     if (request.startMilliseconds > 0) {
         const QByteArray start = QByteArray::number(request.startMilliseconds / 1000.0, 'f', 3);
-        mpv_set_option_string(mpv_, "start", start.constData());
+        const EngineOption from[] = {{"start", start.constData()}};
+        if (!SetEngineOptions(mpv_, from)) {
+            return false;
+        }
+    }
+    if (!video_) {
+        // A wave file plays through the wave output and follows its volume.
+        waveListener_ = AddWaveVolumeListener([this] { SetVolume(controlVolume_); });
     }
     if (mpv_initialize(mpv_) < 0) {
         return false;
@@ -202,11 +213,16 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
                 }
             },
             this);
-        mpv_observe_property(mpv_, 0, "dwidth", MPV_FORMAT_INT64);
-        mpv_observe_property(mpv_, 0, "dheight", MPV_FORMAT_INT64);
+        if (mpv_observe_property(mpv_, 0, "dwidth", MPV_FORMAT_INT64) < 0 ||
+            mpv_observe_property(mpv_, 0, "dheight", MPV_FORMAT_INT64) < 0) {
+            return false;
+        }
     }
-    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
+    // The end of a play and the position come only through these.
+    if (mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG) < 0 ||
+        mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE) < 0) {
+        return false;
+    }
 
     const QByteArray& name = request.path;
     if (!Command({"loadfile", name.constData()})) {
@@ -272,8 +288,7 @@ bool MpvPlaybackEngine::Command(std::initializer_list<const char*> words) {
 }
 
 bool MpvPlaybackEngine::SetFlag(const char* name, bool value) {
-    int flag = value ? 1 : 0;
-    return mpv_set_property(mpv_, name, MPV_FORMAT_FLAG, &flag) >= 0;
+    return SetEngineFlag(mpv_, name, value);
 }
 
 void MpvPlaybackEngine::DrainEvents() {
@@ -463,7 +478,7 @@ bool MpvPlaybackEngine::Seek(std::int64_t milliseconds) {
 }
 
 bool MpvPlaybackEngine::SetAudioStream(int stream) {
-    if (failed_ || stream < 1 || stream > AudioStreamCount(media_)) {
+    if (failed_ || !sound_ || stream < 1 || stream > AudioStreamCount(media_)) {
         return false;
     }
     std::int64_t id = stream;
@@ -484,8 +499,7 @@ double MpvPlaybackEngine::EngineVolume() const {
 
 void MpvPlaybackEngine::SetVolume(int volume) {
     controlVolume_ = std::clamp(volume, 0, 1000);
-    double value = EngineVolume();
-    mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &value);
+    SetEngineProperty(mpv_, "volume", EngineVolume());
 }
 
 int MpvPlaybackEngine::Volume() const {

@@ -25,7 +25,9 @@ std::optional<std::vector<QRgb>> VideoPaletteEntries(std::uintptr_t handle);
 // is drawn by the engine's software renderer into an image at the video's own size, which the
 // control paints (and which a copy to the clipboard takes); nothing needs a display. Engine
 // events arrive on the engine's threads and are handled as queued calls on this object's
-// thread. With `headless` the sound goes to a sink that discards it in real time.
+// thread. With `headless` the sound goes to a sink that discards it in real time; otherwise to
+// the wave output that opens here, and when none does a video plays its picture without sound
+// and a wave file does not start.
 class MpvPlaybackEngine final : public QObject, public PlaybackEngine {
     Q_OBJECT
 public:
@@ -78,6 +80,7 @@ private:
     std::atomic<bool> drainPending_{false};
     std::atomic<bool> renderPending_{false};
     bool video_ = false;
+    bool sound_ = true; // false when no output opens: a video plays its picture alone
     int controlVolume_ = 1000;
     int waveListener_ = 0;
     bool loaded_ = false;

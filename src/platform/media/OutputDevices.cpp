@@ -1,12 +1,12 @@
 #include "platform/media/OutputDevices.h"
 
 #include "platform/media/MediaDevices.h"
+#include "platform/media/SoundOutputs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <fluidsynth.h>
-#include <unistd.h>
 
 namespace kv::media {
 
@@ -46,51 +46,57 @@ int SynthesizerPolyphony() {
 
 } // namespace
 
+QString NoOutputDeviceName() {
+    return QStringLiteral("None");
+}
+
 QString WaveOutputName(bool headless) {
     if (headless) {
         return QStringLiteral("Headless audio");
     }
-    // The sound server the movie engine tries first, then the card it would fall back to.
-    const QString runtime = QStringLiteral("/run/user/%1/").arg(getuid());
-    if (QFileInfo::exists(runtime + QStringLiteral("pipewire-0"))) {
+    const QByteArray driver = WaveOutputDriver();
+    if (driver == "pipewire") {
         return QStringLiteral("PipeWire audio");
     }
-    if (QFileInfo::exists(runtime + QStringLiteral("pulse/native"))) {
+    if (driver == "pulse") {
         return QStringLiteral("PulseAudio sound server");
+    }
+    if (driver.isEmpty()) {
+        return QString();
     }
     const QString card = FirstSoundCard();
     return card.isEmpty() ? QStringLiteral("Default audio output") : card;
 }
 
-QString MidiSynthesizerName() {
+QString MidiSynthesizerName(bool headless) {
     const QString soundFont = DefaultSoundFontPath();
-    if (soundFont.isEmpty()) {
+    if (soundFont.isEmpty() || (!headless && MidiOutputDriver().isEmpty())) {
         return QString();
     }
     return QStringLiteral("FluidSynth with ") + QFileInfo(soundFont).fileName();
 }
 
-int waveOutGetNumDevs() {
-    return 1;
+int waveOutGetNumDevs(bool headless) {
+    return headless || !WaveOutputDriver().isEmpty() ? 1 : 0;
 }
 
-int midiOutGetNumDevs() {
-    return DefaultSoundFontPath().isEmpty() ? 0 : 1;
+int midiOutGetNumDevs(bool headless) {
+    return MidiSynthesizerName(headless).isEmpty() ? 0 : 1;
 }
 
 std::optional<WaveOutCaps> waveOutGetDevCaps(int device, bool headless) {
-    if (device < 0 || device >= waveOutGetNumDevs()) {
+    if (device < 0 || device >= waveOutGetNumDevs(headless)) {
         return std::nullopt;
     }
     return WaveOutCaps{WaveOutputName(headless)};
 }
 
-std::optional<MidiOutCaps> MidiOutGetDevCaps(int device) {
-    if (device < 0 || device >= midiOutGetNumDevs()) {
+std::optional<MidiOutCaps> MidiOutGetDevCaps(int device, bool headless) {
+    if (device < 0 || device >= midiOutGetNumDevs(headless)) {
         return std::nullopt;
     }
     MidiOutCaps caps;
-    caps.productName = MidiSynthesizerName();
+    caps.productName = MidiSynthesizerName(headless);
     caps.voices = SynthesizerPolyphony();
     caps.notes = caps.voices;
     caps.channelMask = 0xFFFF; // the synthesizer plays all 16 channels

@@ -1,6 +1,7 @@
 #include "platform/media/QTMovie.h"
 
 #include "platform/formats/core/ByteSource.h"
+#include "platform/media/EngineOptions.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -159,7 +160,7 @@ void QTMovie::SetRate(double rate) {
         // No engine plays backwards; any rate that is not a forward one stops.
         rate_ = 0.0;
         if (engine_) {
-            mpv_set_property_string(engine_, "pause", "yes");
+            SetEngineFlag(engine_, "pause", true);
         }
         return;
     }
@@ -172,10 +173,11 @@ void QTMovie::SetRate(double rate) {
         QTimer::singleShot(0, this, [this] { emit MovieEnded(); });
         return;
     }
-    double speed = std::clamp(rate, 0.01, 100.0);
-    mpv_set_property(engine_, "speed", MPV_FORMAT_DOUBLE, &speed);
+    if (!SetEngineProperty(engine_, "speed", std::clamp(rate, 0.01, 100.0)) ||
+        !SetEngineFlag(engine_, "pause", false)) {
+        return;
+    }
     rate_ = rate;
-    mpv_set_property_string(engine_, "pause", "no");
 }
 
 void QTMovie::SetPreferredRate(double rate) {
@@ -268,8 +270,7 @@ std::optional<double> QTMovie::EngineVolume() const {
 
 void QTMovie::ApplyVolume() {
     if (engine_) {
-        double percent = volume_ * 100.0 / 256.0;
-        mpv_set_property(engine_, "volume", MPV_FORMAT_DOUBLE, &percent);
+        SetEngineProperty(engine_, "volume", volume_ * 100.0 / 256.0);
     }
 }
 
@@ -309,7 +310,8 @@ bool QTMovie::EnsureEngine() {
         engineFailed_ = true;
         return false;
     }
-    const std::pair<const char*, const char*> options[] = {
+    const EngineAudio audio = EngineAudioFor(headless_);
+    const EngineOption options[] = {
         {"config", "no"},
         {"terminal", "no"},
         {"input-default-bindings", "no"},
@@ -317,14 +319,13 @@ bool QTMovie::EnsureEngine() {
         {"hr-seek", "yes"},
         {"hr-seek-demuxer-offset", "1.5"},
         {"vo", "libmpv"},
-        {"ao", headless_ ? "null" : "pulse,pipewire,alsa,null"},
-        {"audio-fallback-to-null", "yes"},
+        {"ao", audio.output.constData()},
+        {"audio-fallback-to-null", "no"},
+        // Without an output the movie plays its picture alone, on its own clock.
+        {"aid", audio.sound ? "auto" : "no"},
         {"pause", "yes"},
     };
-    for (const auto& [name, value] : options) {
-        mpv_set_option_string(engine_, name, value);
-    }
-    if (mpv_initialize(engine_) < 0) {
+    if (!SetEngineOptions(engine_, options) || mpv_initialize(engine_) < 0) {
         ShutDownEngine();
         engineFailed_ = true;
         return false;
@@ -339,9 +340,13 @@ bool QTMovie::EnsureEngine() {
         engineFailed_ = true;
         return false;
     }
-    mpv_observe_property(engine_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(engine_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(engine_, kPause, "pause", MPV_FORMAT_FLAG);
+    if (mpv_observe_property(engine_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE) < 0 ||
+        mpv_observe_property(engine_, kEofReached, "eof-reached", MPV_FORMAT_FLAG) < 0 ||
+        mpv_observe_property(engine_, kPause, "pause", MPV_FORMAT_FLAG) < 0) {
+        ShutDownEngine();
+        engineFailed_ = true;
+        return false;
+    }
     ApplyVolume();
     // Both callbacks come on the engine's threads; the work is done on ours.
     mpv_render_context_set_update_callback(

@@ -72,7 +72,8 @@ public:
     int OptionFlags() const { return optionFlags_; }
     void SetOptionFlags(int flags) { optionFlags_ = flags; }
 
-    // Audio to a sink that discards it in real time.
+    // Audio to a sink that discards it in real time, on purpose; without it the sound goes to
+    // the wave output that opens here, and with none the movie plays its picture alone.
     void SetHeadlessMedia(bool headless) { headless_ = headless; }
     bool HasEngine() const { return engine_ != nullptr; }
     // The last frame the engine drew; null before the first.

@@ -2,6 +2,7 @@
 
 #include "platform/formats/core/ByteSource.h"
 #include "platform/media/MediaDevices.h"
+#include "platform/media/SoundOutputs.h"
 
 #include <QFile>
 #include <algorithm>
@@ -60,11 +61,20 @@ bool SynthPlaybackEngine::StartSynth(bool headless, int volume) {
     if (soundFont.isEmpty()) {
         return false;
     }
+    // Without the discarding sink the sequence plays through the driver that opens here, or
+    // not at all.
+    const QByteArray driver = headless ? QByteArray() : MidiOutputDriver();
+    if (!headless && driver.isEmpty()) {
+        return false;
+    }
     settings_ = new_fluid_settings();
     if (!settings_) {
         return false;
     }
-    fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
+    if (fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate) != FLUID_OK) {
+        qWarning("The synthesizer refused the sample rate %g", kSampleRate);
+        return false;
+    }
     synth_ = new_fluid_synth(settings_);
     if (!synth_ ||
         fluid_synth_sfload(synth_, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
@@ -72,12 +82,13 @@ bool SynthPlaybackEngine::StartSynth(bool headless, int volume) {
     }
     SetVolume(volume);
     if (!headless) {
-        for (const char* name : {"pulseaudio", "alsa"}) {
-            fluid_settings_setstr(settings_, "audio.driver", name);
-            driver_ = new_fluid_audio_driver(settings_, synth_);
-            if (driver_) {
-                break;
-            }
+        if (fluid_settings_setstr(settings_, "audio.driver", driver.constData()) != FLUID_OK) {
+            qWarning("The synthesizer refused the audio driver %s", driver.constData());
+            return false;
+        }
+        driver_ = new_fluid_audio_driver(settings_, synth_);
+        if (!driver_) {
+            return false;
         }
     }
     return true;
@@ -149,7 +160,11 @@ void SynthPlaybackEngine::Render(std::int64_t frames) {
     scratch_.resize(static_cast<std::size_t>(kBlockFrames) * 2);
     while (frames > 0) {
         const int block = static_cast<int>(std::min(frames, kBlockFrames));
-        fluid_synth_write_float(synth_, block, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+        if (fluid_synth_write_float(synth_, block, scratch_.data(), 0, 2, scratch_.data(), 1, 2) !=
+            FLUID_OK) {
+            // The clock goes on all the same: the play still ends in its real time.
+            qWarning("The synthesizer could not render %d frames", block);
+        }
         frames -= block;
         renderedFrames_ += block;
     }

@@ -19,9 +19,10 @@ namespace kv::media {
 
 // Plays MID and RMI files for the MCI window control through the software synthesizer with
 // the installed SoundFont. The sequence is handed to the synthesizer's player from memory
-// (an RMI file's RIFF data chunk unwrapped). With `headless`, or when no audio driver starts,
-// no sound device is used: a timer of our own renders the samples that real time asks for and
-// discards them, so a play still takes its real time and ends for real.
+// (an RMI file's RIFF data chunk unwrapped) and played through the audio driver that opens
+// here; without one the engine does not start. With `headless` no sound device is used on
+// purpose: a timer of our own renders the samples that real time asks for and discards them,
+// so a play still takes its real time and ends for real.
 class SynthPlaybackEngine final : public QObject, public PlaybackEngine {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
 
     // Where the sequence stands, in milliseconds of the file.
     std::int64_t PositionMilliseconds() const;
-    // True when the samples are rendered by our own paced loop instead of an audio driver.
+    // True when the samples are rendered by our own paced loop (headless) instead of a driver.
     bool Headless() const { return driver_ == nullptr; }
     bool Playing() const { return player_ != nullptr; }
 

@@ -1,3 +1,4 @@
+#include "GivenSoundOutputs.h"
 #include "fixtures/RiffFixtures.h"
 #include "platform/media/DefaultEngines.h"
 #include "platform/media/MCIWND.h"
@@ -22,6 +23,9 @@ namespace {
 
 // Every wait on an engine ends on its event or after this, whatever the machine's load.
 constexpr int kWaitLimitMs = 10'000;
+// A play reports its end no later than this after the media's own end: a generous margin for a
+// loaded machine, far short of a sequence or a sound that runs on past its last event.
+constexpr qint64 kEndMarginMs = 1'500;
 
 // Runs the event loop until `done` holds, checking whenever `signal` of `sender` fires; false
 // when the limit passed first.
@@ -58,19 +62,24 @@ int FrameNumberOf(const QImage& frame) {
 class MediaPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallDefaultEngines(control_, true);
-        // Wraps the default engines so that the tests can read what the engine does.
-        control_.SetEngineFactory([this, factory = DefaultEngineFactory(true)](
+        UseEngines(true);
+        QObject::connect(&control_, &MCIWND::ModeChange,
+                         [this](const QString& mode) { modes_.push_back(mode); });
+        QObject::connect(&control_, &MCIWND::PositionChange,
+                         [this](std::int64_t position) { positions_.push_back(position); });
+    }
+
+    // The default engines, headless (the tests' setting) or playing through the outputs that
+    // open here, wrapped so that the tests can read what the engine does.
+    void UseEngines(bool headless) {
+        InstallDefaultEngines(control_, headless);
+        control_.SetEngineFactory([this, factory = DefaultEngineFactory(headless)](
                                       const PlaybackRequest& request, PlaybackEvents events) {
             auto engine = factory(request, std::move(events));
             mpv_ = dynamic_cast<MpvPlaybackEngine*>(engine.get());
             synth_ = dynamic_cast<SynthPlaybackEngine*>(engine.get());
             return engine;
         });
-        QObject::connect(&control_, &MCIWND::ModeChange,
-                         [this](const QString& mode) { modes_.push_back(mode); });
-        QObject::connect(&control_, &MCIWND::PositionChange,
-                         [this](std::int64_t position) { positions_.push_back(position); });
     }
 
     // Makes a file with ffmpeg from generated sources; the arguments are fixed per test.
@@ -126,23 +135,30 @@ protected:
         return WaitFor(mpv_, &MpvPlaybackEngine::FrameShown,
                        [&] { return FrameNumberOf(mpv_->Frame()) == number; });
     }
-    // Plays from where the control stands to the end and checks how the end is reported.
-    void PlayToTheEnd() {
-        modes_.clear();
-        positions_.clear();
-        QElapsedTimer clock;
-        clock.start();
-        Send("Play");
-        EXPECT_EQ(control_.Mode(), "playing");
+    // The media time from the control's position to its end.
+    std::int64_t MillisecondsLeft() const {
         const auto inMilliseconds = [&](std::int64_t position) {
             return control_.Media()->Convert(position, control_.TimeFormat(),
                                              MciTimeFormat::Milliseconds);
         };
-        const std::int64_t remainingMs =
-            inMilliseconds(control_.End()) - inMilliseconds(control_.Position());
+        return inMilliseconds(control_.End()) - inMilliseconds(control_.Position());
+    }
+    // Plays from where the control stands to the end and checks how the end is reported.
+    void PlayToTheEnd() {
+        modes_.clear();
+        positions_.clear();
+        Send("Play");
+        // From the moment the engine plays; starting it is not part of the play's time.
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(control_.Mode(), "playing");
+        const std::int64_t remainingMs = MillisecondsLeft();
         ASSERT_TRUE(WaitForMode("stopped")) << "still " << control_.Mode().toStdString();
-        // The play took its real time: a discarding sink still keeps the clock.
-        EXPECT_GE(clock.elapsed(), remainingMs * 8 / 10);
+        // The play took its real time (a discarding sink still keeps the clock) and ended with
+        // the media.
+        const qint64 took = clock.elapsed();
+        EXPECT_GE(took, remainingMs * 8 / 10);
+        EXPECT_LE(took, remainingMs + kEndMarginMs);
         EXPECT_EQ(modes_, (std::vector<QString>{"playing", "stopped"}));
         EXPECT_EQ(control_.Position(), control_.End());
         ASSERT_FALSE(positions_.empty());
@@ -258,6 +274,9 @@ TEST_F(MediaPlayback, VideoPlaysToItsLastFrame) {
 TEST_F(MediaPlayback, FullScreenPlayShowsTheVideoOnItsOwnWindow) {
     Open(Video("full.avi", {"440"}, "32x24"));
     Send("Play fullscreen");
+    QElapsedTimer clock;
+    clock.start();
+    const std::int64_t remainingMs = MillisecondsLeft();
     ASSERT_NE(mpv_, nullptr);
     QWidget* window = mpv_->FullScreenWindow();
     ASSERT_NE(window, nullptr);
@@ -265,6 +284,7 @@ TEST_F(MediaPlayback, FullScreenPlayShowsTheVideoOnItsOwnWindow) {
     EXPECT_TRUE(window->isFullScreen());
     EXPECT_EQ(control_.Mode(), "playing");
     ASSERT_TRUE(WaitForMode("stopped"));
+    EXPECT_LE(clock.elapsed(), remainingMs + kEndMarginMs);
     // The end of the play returns from full screen.
     EXPECT_EQ(mpv_->FullScreenWindow(), nullptr);
     EXPECT_EQ(control_.Position(), control_.End());
@@ -453,6 +473,40 @@ TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
         }
         control_.SetCommand("Close");
     }
+}
+
+TEST_F(MediaPlayback, WithoutAnOutputSoundsFailToPlayAndVideoPlaysItsPicture) {
+    const GivenSoundOutputs none(SoundOutputs{});
+    UseEngines(false);
+
+    // A sound has nowhere to go: the play fails and says why, and nothing starts.
+    const std::pair<QByteArray, int> sounds[] = {
+        {Generate("quiet.wav",
+                  {"-f", "lavfi", "-i", "sine=f=440:d=1:r=22050", "-c:a", "pcm_s16le"}),
+         mcierr::kWaveOutputsUnsuitable},
+        {WriteBytes("quiet.mid", ShortSequence()), mcierr::kSeqNoMidiPresent},
+    };
+    for (const auto& [path, error] : sounds) {
+        SCOPED_TRACE(path.toStdString());
+        Open(path);
+        Send("info output");
+        EXPECT_EQ(control_.ReturnString(), "");
+        control_.SetCommand("Play");
+        EXPECT_EQ(control_.Error(), error);
+        EXPECT_FALSE(control_.ErrorText().isEmpty());
+        EXPECT_FALSE(control_.HasEngine());
+        EXPECT_NE(control_.Mode(), "playing");
+        Send("Close");
+    }
+
+    // A video shows its frames on its own clock and ends with them; it has no sound to switch.
+    Open(Video("silent.avi"));
+    PlayToTheEnd();
+    ASSERT_NE(mpv_, nullptr);
+    EXPECT_EQ(FrameNumberOf(mpv_->Frame()), 19);
+    EXPECT_EQ(mpv_->CurrentAudioStream(), 0);
+    control_.SetCommand("setaudio stream to 1");
+    EXPECT_EQ(control_.Error(), mcierr::kOutOfRange);
 }
 
 } // namespace

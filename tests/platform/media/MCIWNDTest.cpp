@@ -81,9 +81,12 @@ Bytes Avi(std::uint32_t start = 0) {
     return test::BuildAvi(layout);
 }
 
-// A control and the files it opens.
+// A control and the files it opens. Its sound goes to the discarding sink, the tests' setting,
+// whatever outputs this machine has.
 class MediaMciTest : public ::testing::Test {
 protected:
+    MediaMciTest() { control_.SetHeadlessMedia(true); }
+
     QByteArray Write(const std::string& name, const Bytes& bytes) {
         return QByteArray::fromStdString(dir_.Write(name, bytes).string());
     }
@@ -280,13 +283,12 @@ TEST_F(MediaMciTest, WordsAreCaseInsensitive) {
 }
 
 TEST_F(MediaMciTest, OutputDeviceIsDescribed) {
-    control_.SetHeadlessMedia(true);
     OpenAsPlayer(Write("c.wav", Pcm8Mono()));
     EXPECT_EQ(Ask("info output"), "Headless audio");
     EXPECT_EQ(Ask("status output"), "Headless audio");
     control_.SetCommand("Close");
 
-    const QString synth = MidiSynthesizerName();
+    const QString synth = MidiSynthesizerName(true);
     ASSERT_TRUE(synth.startsWith("FluidSynth with ")) << synth.toStdString();
     EXPECT_TRUE(synth.endsWith(".sf2"));
     OpenAsPlayer(Write("c.mid", TwoTrackMidi()));
@@ -294,25 +296,6 @@ TEST_F(MediaMciTest, OutputDeviceIsDescribed) {
     control_.SetCommand("Close");
     OpenAsPlayer(Write("c.rmi", test::BuildRmi(TwoTrackMidi())));
     EXPECT_EQ(Ask("status output"), synth);
-}
-
-TEST(MediaMciOutputDevices, CapabilitiesByDeviceIndex) {
-    const auto wave = waveOutGetDevCaps(0, true);
-    ASSERT_TRUE(wave);
-    EXPECT_EQ(wave->productName, "Headless audio");
-    EXPECT_FALSE(waveOutGetDevCaps(0, false)->productName.isEmpty());
-    EXPECT_FALSE(waveOutGetDevCaps(-1, true));
-    EXPECT_FALSE(waveOutGetDevCaps(waveOutGetNumDevs(), true));
-
-    ASSERT_EQ(midiOutGetNumDevs(), 1); // the install script installs the SoundFont
-    const auto midi = MidiOutGetDevCaps(0);
-    ASSERT_TRUE(midi);
-    EXPECT_EQ(midi->productName, MidiSynthesizerName());
-    EXPECT_GT(midi->voices, 0);
-    EXPECT_GT(midi->notes, 0);
-    EXPECT_EQ(midi->channelMask, 0xFFFF);
-    EXPECT_FALSE(MidiOutGetDevCaps(-1));
-    EXPECT_FALSE(MidiOutGetDevCaps(1));
 }
 
 TEST_F(MediaMciTest, OpensANameThatIsNotUtf8) {

@@ -20,7 +20,8 @@ TEST(MediaMovieEngine, DemuxerListMustNameMov) {
 }
 
 TEST(MediaDevices, SynthesizerNeedsItsSoundFont) {
-    EngineDeviceProbe probe;
+    // With the discarding sink as the output, only the SoundFont can be missing.
+    const EngineDeviceProbe probe(true);
     EXPECT_TRUE(probe.CanPlayWave());
     // The install script installs the SoundFont.
     EXPECT_TRUE(probe.CanPlayMidi());

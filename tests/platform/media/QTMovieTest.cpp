@@ -1,8 +1,10 @@
 #include "platform/media/QTMovie.h"
 
+#include "GivenSoundOutputs.h"
 #include "fixtures/MovieFixtures.h"
 #include "support/TestDir.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +18,8 @@ namespace fx = kv::fixtures;
 namespace {
 
 constexpr int kWaitMs = 10'000;
+// A play ends no later than this after the clip's own end, however loaded the machine.
+constexpr qint64 kEndMarginMs = 1'500;
 
 // A one-second test picture with a tone, made by ffmpeg.
 struct ClipKind {
@@ -198,9 +202,16 @@ TEST_P(MediaMovieClip, PlaysToTheEndAndSignalsIt) {
     ASSERT_EQ(VBPrerollMovie(movie_, 0, movie_.PreferredRate()), 0);
     int ends = 0;
     QObject::connect(&movie_, &QTMovie::MovieEnded, [&] { ++ends; });
+    QElapsedTimer clock;
+    clock.start();
     movie_.SetRate(movie_.PreferredRate());
     EXPECT_EQ(movie_.Rate(), 1.0);
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+    // It ended with the clip, in real time, not on some later event of the engine.
+    const qint64 took = clock.elapsed();
+    const qint64 clipMs = movie_.Duration() * 1000 / movie_.TimeScale();
+    EXPECT_GE(took, clipMs * 8 / 10);
+    EXPECT_LE(took, clipMs + kEndMarginMs);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(movie_.Rate(), 0.0);
     EXPECT_EQ(movie_.CurrentTime(), movie_.Duration());
@@ -323,6 +334,28 @@ TEST(MediaMovieOpen, UnreadableFilesFailWithoutAnEngine) {
         EXPECT_EQ(movie.Rate(), 0.0);
         EXPECT_FALSE(movie.HasEngine());
     }
+}
+
+TEST(MediaMovieOutput, WithoutAnOutputThePicturePlaysAloneToTheEnd) {
+    const kv::media::GivenSoundOutputs none(kv::media::SoundOutputs{});
+    kv::test::TestDir dir;
+    QTMovie movie; // not headless: the outputs of this machine count, and none opens
+    movie.SetFileName(MakeClip(dir, kClips[0]));
+    ASSERT_EQ(movie.OpenResult(), 0);
+    int ends = 0;
+    QObject::connect(&movie, &QTMovie::MovieEnded, [&] { ++ends; });
+    QElapsedTimer clock;
+    ASSERT_EQ(VBPrerollMovie(movie, 0, 1.0), 0);
+    clock.start();
+    movie.SetRate(1.0);
+    EXPECT_EQ(movie.Rate(), 1.0);
+    ASSERT_TRUE(WaitUntil([&] { return ends > 0; }));
+    // The picture keeps its own clock.
+    const qint64 clipMs = movie.Duration() * 1000 / movie.TimeScale();
+    EXPECT_GE(clock.elapsed(), clipMs * 8 / 10);
+    EXPECT_LE(clock.elapsed(), clipMs + kEndMarginMs);
+    EXPECT_EQ(movie.CurrentTime(), movie.Duration());
+    EXPECT_FALSE(movie.CurrentFrame().isNull());
 }
 
 TEST(MediaMovieOpen, DamagedDataEndsThePlayWithoutAHang) {

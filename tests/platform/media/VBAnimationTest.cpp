@@ -27,6 +27,8 @@ using test::FlicTestFrames;
 using test::FlicWriteOptions;
 
 constexpr int kWaitLimitMs = 10'000;
+// A play ends no later than this after its last frame's time, however loaded the machine.
+constexpr qint64 kEndMarginMs = 1'500;
 
 struct Animation {
     std::vector<FlicPicture> frames;
@@ -421,8 +423,9 @@ TEST_P(MediaAnimationLoops, PlayRunsTheSetLoopsInRealTimeThenSignalsTheEnd) {
     EXPECT_FALSE(control.Play());
     EXPECT_EQ(control.LoopsPlayed(), loops);
     EXPECT_EQ(control.CurrentFrame(), 5);
-    // Frames are never shown ahead of their time.
+    // Frames are never shown ahead of their time, and the end comes with the last one.
     EXPECT_GE(took, loops * 6 * 20);
+    EXPECT_LE(took, loops * 6 * 20 + kEndMarginMs);
     ASSERT_FALSE(recorder.positions.empty());
     EXPECT_EQ(recorder.positions.back(), (loops - 1) * 6 + 5);
     for (std::size_t i = 1; i < recorder.positions.size(); ++i) {

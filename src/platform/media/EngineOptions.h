@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <span>
+
+struct mpv_handle;
+
+namespace kv::media {
+
+struct EngineOption {
+    const char* name;
+    const char* value;
+};
+
+// Sets each option on a movie engine that is not initialised yet; false at the first option
+// the engine refuses, after a warning that names it and the engine's reason.
+bool SetEngineOptions(mpv_handle* engine, std::span<const EngineOption> options);
+
+// Sets a property of a running engine; false, after a warning, when the engine refuses it.
+bool SetEngineProperty(mpv_handle* engine, const char* name, double value);
+bool SetEngineFlag(mpv_handle* engine, const char* name, bool value);
+
+// Where a movie engine sends its sound: to the discarding sink of headless media (on purpose,
+// in real time), to the wave output that opens here, or nowhere when none opens.
+struct EngineAudio {
+    QByteArray output; // the engine's "ao" value
+    bool sound = true; // false: no audio track is played, a video shows its picture alone
+};
+EngineAudio EngineAudioFor(bool headless);
+
+} // namespace kv::media
