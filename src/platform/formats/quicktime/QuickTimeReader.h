@@ -33,6 +33,10 @@ struct QtSoundDescription {
     std::uint16_t sampleSize = 0; // bits
     std::uint32_t sampleRate = 0; // 16.16 fixed-point samples per second (at most 65535.99)
     double rateHz = 0.0;          // samples per second, also above what 16.16 holds
+    // Version 1 descriptions of compressed sound: samples of one packet, bytes of one packet
+    // of all channels; 0 when not stored.
+    std::uint32_t samplesPerPacket = 0;
+    std::uint32_t bytesPerFrame = 0;
 
     double SampleRateHz() const { return rateHz; }
 };
@@ -42,8 +46,10 @@ struct QtTrack {
     std::uint32_t mediaTimeScale = 0;
     std::uint64_t mediaDuration = 0;
     std::uint64_t sampleCount = 0; // from the time-to-sample table, else the sample size table
-    std::uint64_t sampleBytes = 0; // bytes of all samples of the track
+    std::uint64_t sampleBytes = 0; // bytes of all samples of the track, at most chunkBytes
     bool hasSampleSizes = false;
+    std::vector<std::uint64_t> chunkOffsets; // from the chunk offset table (32 or 64 bits)
+    std::uint64_t chunkBytes = 0; // bytes from each chunk to the next one or its data's end
     std::optional<QtImageDescription> image;
     std::optional<QtSoundDescription> sound;
 };
