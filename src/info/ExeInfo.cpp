@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -82,6 +83,21 @@ SelectedTranslation SelectTranslation(const formats::VersionBlock& block) {
     return selected;
 }
 
+SelectedTranslation SelectStringTable(const formats::VersionBlock& block) {
+    SelectedTranslation selected = SelectTranslation(block);
+    const auto tables = formats::QueryStringTables(block);
+    const auto named = [&](const formats::Translation& t) {
+        return t.language == selected.translation.language &&
+               t.codePage == selected.translation.codePage;
+    };
+    if (tables.empty() || std::any_of(tables.begin(), tables.end(), named)) {
+        return selected;
+    }
+    selected.translation = tables.front();
+    selected.languageName = LanguageName(selected.translation.language);
+    return selected;
+}
+
 QString QueryVersionString(const formats::VersionBlock& block,
                            const formats::Translation& translation, const QString& name) {
     const std::string key =
@@ -112,7 +128,7 @@ ExeInfoShown ShowExeInfo(InfoLines& lines, const std::optional<formats::VersionB
                         FormatVersionWord(fixed->fileVersionMS) + QLatin1Char('.') +
                             FormatVersionWord(fixed->fileVersionLS));
     const QString fileType = FileTypeName(fixed->fileType);
-    const SelectedTranslation selected = SelectTranslation(*block);
+    const SelectedTranslation selected = SelectStringTable(*block);
 
     const auto query = [&](const char* name) {
         return QueryVersionString(*block, selected.translation, QString::fromLatin1(name));
@@ -158,7 +174,7 @@ QString GetFileDescription(const QString& path) {
     if (!block || !QueryFixedFields(*block)) {
         return QFileInfo(path).fileName();
     }
-    return QueryVersionString(*block, SelectTranslation(*block).translation,
+    return QueryVersionString(*block, SelectStringTable(*block).translation,
                               QStringLiteral("FileDescription"));
 }
 
