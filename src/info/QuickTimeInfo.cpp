@@ -5,6 +5,7 @@
 #include "common/SignedNumber.h"
 #include "info/FourCC.h"
 #include "info/QtCompressionNames.h"
+#include "platform/formats/quicktime/PictReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -235,6 +236,25 @@ QtPictureInfoRoutine(InfoPanel& panel,
                      std::function<std::optional<formats::QtImageDescription>()> picture) {
     return [&panel, picture = std::move(picture)](InfoLines& lines, const CurrentFileNames&) {
         const auto description = picture ? picture() : std::nullopt;
+        if (!description) {
+            lines.InfoLastLine = 3;
+            return;
+        }
+        ApplyShown(panel, ShowQtPictureInfo(lines, *description));
+    };
+}
+
+std::optional<formats::QtImageDescription> ReadQtPictureDescription(const QString& path) {
+    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    if (!source) {
+        return std::nullopt;
+    }
+    return formats::ReadPictDescription(*source).description;
+}
+
+InfoRoutine QtPictureFileRoutine(InfoPanel& panel) {
+    return [&panel](InfoLines& lines, const CurrentFileNames& names) {
+        const auto description = ReadQtPictureDescription(names.CurrentFullPath);
         if (!description) {
             lines.InfoLastLine = 3;
             return;

@@ -149,6 +149,8 @@ bool ReadTimeHeader(std::span<const std::uint8_t> bytes, std::uint32_t& scale,
     return cursor.ok();
 }
 
+} // namespace
+
 std::optional<QtImageDescription> ParseImageDescription(std::span<const std::uint8_t> entry) {
     Cursor cursor(entry);
     cursor.Skip(4);
@@ -170,6 +172,8 @@ std::optional<QtImageDescription> ParseImageDescription(std::span<const std::uin
     image.compressorName = MacRomanToUtf8(name.data() + 1, length);
     return image;
 }
+
+namespace {
 
 std::optional<QtSoundDescription> ParseSoundDescription(std::span<const std::uint8_t> entry) {
     Cursor cursor(entry);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct QuickTimeResult {
 // Reads the movie header atoms of a QuickTime movie; only atom headers, the movie header
 // and the tables it needs are read, never the media data.
 QuickTimeResult ReadQuickTime(const ByteSource& source);
+
+// An image description as stored (a sample description entry of a video track, or the one a
+// picture carries): size, compression type, ... depth.
+std::optional<QtImageDescription> ParseImageDescription(std::span<const std::uint8_t> entry);
 
 // How many user data items of `type` the movie has.
 std::size_t CountUserDataType(const QuickTimeInfo& info, std::uint32_t type);
