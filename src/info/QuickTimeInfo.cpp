@@ -5,6 +5,7 @@
 #include "common/SignedNumber.h"
 #include "info/FourCC.h"
 #include "info/QtCompressionNames.h"
+#include "platform/formats/core/MediaExtensions.h"
 #include "platform/formats/quicktime/PictReader.h"
 
 #include <QFile>
@@ -41,10 +42,7 @@ QString InchText(int pixels, int dpi) {
 }
 
 bool LooksLikeMpegName(const QString& path) {
-    static const QStringList kSuffixes = {QStringLiteral("mpg"), QStringLiteral("mpeg"),
-                                          QStringLiteral("mpe"), QStringLiteral("mpv"),
-                                          QStringLiteral("m1v"), QStringLiteral("m2v")};
-    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
+    return formats::CanonicalExtension(QFileInfo(path).suffix().toStdString()) == "MPG";
 }
 
 } // namespace

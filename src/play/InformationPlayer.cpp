@@ -8,10 +8,11 @@ using info::CurrentPlayer;
 
 namespace {
 
+// The extension as its type's code, so a long spelling goes where its type goes.
 QString ExtensionOf(const QString& path) {
     const QString name = path.mid(path.lastIndexOf('/') + 1);
     const qsizetype dot = name.lastIndexOf('.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
+    return dot < 0 ? QString() : shell::CanonicalExtension(name.mid(dot + 1));
 }
 
 CurrentPlayer ByView(int view, CurrentPlayer preview, CurrentPlayer window,

@@ -322,7 +322,7 @@ void FM1::ApplyLoadedSettings() {
     ShowDirectoryTotals();
     Combo2.clear();
     Combo2.addItem("(Default)", 0);
-    for (int i = 1; i <= 23; ++i) {
+    for (int i = 1; i < table.MediaTypeCount(); ++i) {
         Combo2.addItem(table.ShortCode(i), i);
     }
     Combo1.clear();
@@ -489,8 +489,8 @@ bool FM1::ChangeDirectory(const QString& directory) {
 void FM1::RefreshFileList() {
     updating_ = true;
     ClearListSelection(kFileList);
-    auto listed =
-        fs::ListFiles(session_.currentDir.toStdString(), File1Pattern.toStdString(), false, false);
+    auto listed = fs::ListFiles(session_.currentDir.toStdString(),
+                                ListingPatterns(File1Pattern).toStdString(), false, false);
     fileModel_.SetEntries(std::move(listed.value));
     updating_ = false;
     if (listed.error) {

@@ -1,5 +1,7 @@
 #include "platform/media/MciMedia.h"
 
+#include "platform/formats/core/MediaExtensions.h"
+
 #include <QFileInfo>
 #include <cmath>
 
@@ -34,14 +36,15 @@ QString Number(std::int64_t value) {
 } // namespace
 
 std::optional<MciDeviceType> DeviceTypeForFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"wav") {
+    // Long spellings (".wave", ".midi") open like their type.
+    const std::string type = formats::CanonicalExtension(QFileInfo(path).suffix().toStdString());
+    if (type == "WAV") {
         return MciDeviceType::WaveAudio;
     }
-    if (suffix == u"mid" || suffix == u"rmi") {
+    if (type == "MID" || type == "RMI") {
         return MciDeviceType::Sequencer;
     }
-    if (suffix == u"avi") {
+    if (type == "AVI") {
         return MciDeviceType::DigitalVideo;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/media/QTMovie.h"
 
 #include "platform/formats/core/ByteSource.h"
+#include "platform/formats/core/MediaExtensions.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -27,10 +28,7 @@ constexpr std::int64_t kMpegTimeScale = 90'000;
 enum ObservedProperty : std::uint64_t { kTimePos = 1, kEofReached, kPause };
 
 bool LooksLikeMpegName(const QString& path) {
-    static const QStringList kSuffixes = {QStringLiteral("mpg"), QStringLiteral("mpeg"),
-                                          QStringLiteral("mpe"), QStringLiteral("mpv"),
-                                          QStringLiteral("m1v"), QStringLiteral("m2v")};
-    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
+    return formats::CanonicalExtension(QFileInfo(path).suffix().toStdString()) == "MPG";
 }
 
 QString SecondsText(double seconds) {
