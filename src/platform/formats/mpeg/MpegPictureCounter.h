@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace kv::formats {
 
@@ -27,7 +27,7 @@ private:
     // Examines every start code beginning before `limit` in the held bytes.
     void Examine(std::size_t limit);
 
-    std::vector<std::uint8_t> held_;
+    std::unique_ptr<std::uint8_t[]> held_; // kHeldBytes, filled from the front
     std::size_t used_ = 0;
     std::uint64_t pictures_ = 0;
     std::uint64_t fieldPictures_ = 0;

@@ -90,7 +90,10 @@ private:
             kept = static_cast<std::size_t>(start_ + length_ - pos);
             std::memmove(buffer_.data(), buffer_.data() + (pos - start_), kept);
         }
-        const std::size_t want = std::max(block_, count);
+        // A block, or what is left of the file when that is less.
+        const std::uint64_t left = pos < source_.Size() ? source_.Size() - pos : 0;
+        const std::size_t want =
+            std::max(count, static_cast<std::size_t>(std::min<std::uint64_t>(block_, left)));
         if (buffer_.size() < want) {
             buffer_.resize(want);
         }
@@ -259,7 +262,8 @@ void ScanProgram(const ByteSource& source, Scan& scan) {
 // Frames of a video elementary stream, read through in large blocks.
 std::uint64_t CountElementaryFrames(const ByteSource& source) {
     MpegPictureCounter counter;
-    std::vector<std::uint8_t> block(kMpegReadBlock);
+    std::vector<std::uint8_t> block(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kMpegReadBlock, source.Size())));
     for (std::uint64_t pos = 0; pos < source.Size();) {
         const std::size_t got = source.ReadAt(pos, block.data(), block.size());
         if (got == 0) {
