@@ -17,19 +17,19 @@ constexpr std::uint8_t kPictureCodingExtension = 8;
 
 } // namespace
 
-MpegPictureCounter::MpegPictureCounter()
-    : held_(std::make_unique_for_overwrite<std::uint8_t[]>(kHeldBytes)) {}
-
 void MpegPictureCounter::Feed(std::span<const std::uint8_t> piece) {
     while (!piece.empty()) {
         const std::size_t take = std::min(piece.size(), kHeldBytes - used_);
-        std::memcpy(held_.get() + used_, piece.data(), take);
+        if (held_.size() < used_ + take) {
+            held_.resize(used_ + take); // a short stream never takes the whole bound
+        }
+        std::memcpy(held_.data() + used_, piece.data(), take);
         used_ += take;
         piece = piece.subspan(take);
         if (used_ == kHeldBytes) {
             const std::size_t limit = used_ - kLookahead;
             Examine(limit);
-            std::memmove(held_.get(), held_.get() + limit, used_ - limit);
+            std::memmove(held_.data(), held_.data() + limit, used_ - limit);
             used_ -= limit;
         }
     }
@@ -47,7 +47,7 @@ std::uint64_t MpegPictureCounter::Frames() const {
 }
 
 void MpegPictureCounter::Examine(std::size_t limit) {
-    const std::uint8_t* d = held_.get();
+    const std::uint8_t* d = held_.data();
     std::size_t start = 0;
     // A start code at `start` has its 01 byte at start + 2: search for that byte alone.
     while (start < limit) {

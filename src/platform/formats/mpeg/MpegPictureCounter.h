@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <vector>
 
 namespace kv::formats {
 
@@ -12,8 +12,6 @@ namespace kv::formats {
 // picture structure 1 or 2) makes one frame.
 class MpegPictureCounter {
 public:
-    MpegPictureCounter();
-
     void Feed(std::span<const std::uint8_t> piece);
     // Looks at the bytes still held back; call once after the last piece.
     void Finish();
@@ -27,7 +25,7 @@ private:
     // Examines every start code beginning before `limit` in the held bytes.
     void Examine(std::size_t limit);
 
-    std::unique_ptr<std::uint8_t[]> held_; // kHeldBytes, filled from the front
+    std::vector<std::uint8_t> held_; // grows to a fixed bound, filled from the front
     std::size_t used_ = 0;
     std::uint64_t pictures_ = 0;
     std::uint64_t fieldPictures_ = 0;

@@ -92,8 +92,8 @@ private:
         }
         // A block, or what is left of the file when that is less.
         const std::uint64_t left = pos < source_.Size() ? source_.Size() - pos : 0;
-        const std::size_t want =
-            std::max(count, static_cast<std::size_t>(std::min<std::uint64_t>(block_, left)));
+        const std::size_t want = std::max(
+            kept, static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, block_), left)));
         if (buffer_.size() < want) {
             buffer_.resize(want);
         }
