@@ -62,8 +62,9 @@ struct MpegResult {
 };
 
 // Reads an MPEG-1 or MPEG-2 program stream or elementary stream. A file with video is read
-// through once, in blocks of kMpegReadBlock, to count its pictures; the headers come from
-// the first kMpegScanWindow bytes (of the demultiplexed streams, for a program stream).
+// through once, in blocks of kMpegReadBlock, to count its pictures; the headers come from the
+// first kMpegScanWindow bytes of an elementary stream, or from the first payload bytes of a
+// program stream's first video and audio streams.
 MpegResult ReadMpeg(const ByteSource& source);
 
 inline constexpr std::uint64_t kMpegScanWindow = 256 * 1024;
