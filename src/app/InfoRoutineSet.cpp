@@ -82,6 +82,7 @@ info::InfoRoutines PanelInfoRoutines(info::InfoPanel& panel, const InfoDevices& 
             return std::nullopt;
         });
     routines[Kind::QtMovie] = info::QtMovieInfoRoutine(panel);
+    routines[Kind::QtPicture] = info::QtPictureFileRoutine(panel);
     routines[Kind::Animation] = info::AnimationInfoRoutine(
         panel, [] { return static_cast<const formats::FlicPlayer*>(nullptr); });
     return routines;
@@ -132,6 +133,15 @@ info::InfoRoutines CommandLineInfoRoutines(const InfoDevices& devices, QString* 
             return;
         }
         info::ShowQtMovieInfo(lines, *movie);
+    };
+    routines[Kind::QtPicture] = [fail](info::InfoLines& lines,
+                                       const info::CurrentFileNames& names) {
+        const auto picture = info::ReadQtPictureDescription(names.CurrentFullPath);
+        if (!picture) {
+            fail("not a picture that can be opened");
+            return;
+        }
+        info::ShowQtPictureInfo(lines, *picture);
     };
     routines[Kind::Animation] = [fail](info::InfoLines& lines,
                                        const info::CurrentFileNames& names) {

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -83,6 +84,21 @@ SelectedTranslation SelectTranslation(const formats::VersionBlock& block) {
     return selected;
 }
 
+SelectedTranslation SelectStringTable(const formats::VersionBlock& block) {
+    SelectedTranslation selected = SelectTranslation(block);
+    const auto tables = formats::QueryStringTables(block);
+    const auto named = [&](const formats::Translation& t) {
+        return t.language == selected.translation.language &&
+               t.codePage == selected.translation.codePage;
+    };
+    if (tables.empty() || std::any_of(tables.begin(), tables.end(), named)) {
+        return selected;
+    }
+    selected.translation = tables.front();
+    selected.languageName = LanguageName(selected.translation.language);
+    return selected;
+}
+
 QString QueryVersionString(const formats::VersionBlock& block,
                            const formats::Translation& translation, const QString& name) {
     const std::string key =
@@ -113,7 +129,7 @@ ExeInfoShown ShowExeInfo(InfoLines& lines, const std::optional<formats::VersionB
                         FormatVersionWord(fixed->fileVersionMS) + QLatin1Char('.') +
                             FormatVersionWord(fixed->fileVersionLS));
     const QString fileType = FileTypeName(fixed->fileType);
-    const SelectedTranslation selected = SelectTranslation(*block);
+    const SelectedTranslation selected = SelectStringTable(*block);
 
     const auto query = [&](const char* name) {
         return QueryVersionString(*block, selected.translation, QString::fromLatin1(name));
@@ -159,7 +175,7 @@ QString GetFileDescription(const QByteArray& path) {
     if (!block || !QueryFixedFields(*block)) {
         return common::DisplayPath(common::FileNameOf(path));
     }
-    return QueryVersionString(*block, SelectTranslation(*block).translation,
+    return QueryVersionString(*block, SelectStringTable(*block).translation,
                               QStringLiteral("FileDescription"));
 }
 

@@ -32,6 +32,10 @@ struct SelectedTranslation {
 // last pair does. Without a translation list the strings are looked up under 04090000.
 SelectedTranslation SelectTranslation(const formats::VersionBlock& block);
 
+// The translation the strings are read with: SelectTranslation's when the resource has a
+// string table of that key, otherwise the first string table it has (and its language).
+SelectedTranslation SelectStringTable(const formats::VersionBlock& block);
+
 // The string `name` of the resource under `translation`, up to its first zero character;
 // "N/A" when it is missing or empty.
 QString QueryVersionString(const formats::VersionBlock& block,

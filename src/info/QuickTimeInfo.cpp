@@ -6,6 +6,8 @@
 #include "common/SignedNumber.h"
 #include "info/FourCC.h"
 #include "info/QtCompressionNames.h"
+#include "platform/formats/core/MediaExtensions.h"
+#include "platform/formats/quicktime/PictReader.h"
 
 #include <QFile>
 #include <QLabel>
@@ -40,10 +42,7 @@ QString InchText(int pixels, int dpi) {
 }
 
 bool LooksLikeMpegName(const QByteArray& path) {
-    static const QStringList kSuffixes = {QStringLiteral("MPG"), QStringLiteral("MPEG"),
-                                          QStringLiteral("MPE"), QStringLiteral("MPV"),
-                                          QStringLiteral("M1V"), QStringLiteral("M2V")};
-    return kSuffixes.contains(common::ExtensionOf(path));
+    return formats::CanonicalExtension(common::ExtensionOf(path).toStdString()) == "MPG";
 }
 
 } // namespace
@@ -235,6 +234,25 @@ QtPictureInfoRoutine(InfoPanel& panel,
                      std::function<std::optional<formats::QtImageDescription>()> picture) {
     return [&panel, picture = std::move(picture)](InfoLines& lines, const CurrentFileNames&) {
         const auto description = picture ? picture() : std::nullopt;
+        if (!description) {
+            lines.InfoLastLine = 3;
+            return;
+        }
+        ApplyShown(panel, ShowQtPictureInfo(lines, *description));
+    };
+}
+
+std::optional<formats::QtImageDescription> ReadQtPictureDescription(const QString& path) {
+    const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
+    if (!source) {
+        return std::nullopt;
+    }
+    return formats::ReadPictDescription(*source).description;
+}
+
+InfoRoutine QtPictureFileRoutine(InfoPanel& panel) {
+    return [&panel](InfoLines& lines, const CurrentFileNames& names) {
+        const auto description = ReadQtPictureDescription(names.CurrentFullPath);
         if (!description) {
             lines.InfoLastLine = 3;
             return;

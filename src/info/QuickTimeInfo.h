@@ -60,6 +60,13 @@ void ShowQtMovieFile(InfoLines& lines, const CurrentFileNames& names, InfoPanel&
 // The movie route bound to `panel`, to register as the QtMovie routine.
 InfoRoutine QtMovieInfoRoutine(InfoPanel& panel);
 
+// The description of the picture file at `path` as the picture loader gives it; nothing when
+// it is no picture the loader reads.
+std::optional<formats::QtImageDescription> ReadQtPictureDescription(const QString& path);
+
+// The picture route for CurrentFullPath, read from the file, bound to `panel`.
+InfoRoutine QtPictureFileRoutine(InfoPanel& panel);
+
 // The picture route bound to `panel`; `picture` gives the description of the picture the
 // loader holds (nothing: the common lines only).
 InfoRoutine

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kv::info {
 
@@ -51,6 +52,11 @@ QString StreamLine(int number, const formats::AviStream& stream, const char* kin
                     NamePart(stream.info.name) + QLatin1String(kind) + QString::number(count));
 }
 
+// A top-down bitmap stores its height negative; the frame is as high either way.
+qint64 FrameHeight(const formats::BitmapInfoHeader& bitmap) {
+    return std::llabs(static_cast<qint64>(bitmap.height));
+}
+
 // Lines L+1 to L+10 of a video stream.
 void VideoBlock(InfoLines& lines, int at, int number, int videoCount,
                 const formats::AviStream& stream, const formats::AviFileInfo& info) {
@@ -64,7 +70,7 @@ void VideoBlock(InfoLines& lines, int at, int number, int videoCount,
     lines[at + 3] = InfoLine(u"Video: ", 3,
                              QStringLiteral("(") + codec.codeText + QStringLiteral(") ") +
                                  SignedNumberText(bitmap.width) + QStringLiteral(" x") +
-                                 SignedNumberText(bitmap.height) + QStringLiteral(" x") +
+                                 SignedNumberText(FrameHeight(bitmap)) + QStringLiteral(" x") +
                                  SignedNumberText(bitmap.bitCount) + QStringLiteral(" Bit"));
     lines[at + 4] = InfoLine(u"Type: ", 3, QString::fromStdString(info.fileType));
     lines[at + 5] =

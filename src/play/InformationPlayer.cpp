@@ -25,7 +25,7 @@ CurrentPlayer ByView(int view, CurrentPlayer preview, CurrentPlayer window,
 
 CurrentPlayer PlayerForInformation(const QByteArray& path, const settings::InitOptions& views,
                                    bool movieEngineAvailable) {
-    const QString extension = common::ExtensionOf(path);
+    const QString extension = shell::CanonicalExtension(common::ExtensionOf(path));
     switch (shell::MediaKindOf(extension)) {
     case shell::MediaKind::KindVideo:
         if (extension == "AVI") {

@@ -468,7 +468,7 @@ void FM1::ApplyLoadedSettings() {
     ShowDirectoryTotals();
     Combo2.clear();
     Combo2.addItem("(Default)", 0);
-    for (int i = 1; i <= 23; ++i) {
+    for (int i = 1; i < table.MediaTypeCount(); ++i) {
         Combo2.addItem(table.ShortCode(i), i);
     }
     Combo1.clear();
@@ -674,8 +674,8 @@ bool FM1::ChangeDirectory(const QByteArray& directory) {
 void FM1::RefreshFileList() {
     updating_ = true;
     ClearListSelection(kFileList);
-    auto listed = fs::ListFiles(session_.currentDir.toStdString(), File1Pattern.toStdString(),
-                                hiddenShown_, false);
+    auto listed = fs::ListFiles(session_.currentDir.toStdString(),
+                                ListingPatterns(File1Pattern).toStdString(), hiddenShown_, false);
     SortByNameOrder(listed.value);
     fileModel_.SetEntries(std::move(listed.value));
     updating_ = false;

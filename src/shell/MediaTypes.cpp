@@ -1,22 +1,32 @@
 #include "shell/MediaTypes.h"
 
+#include "platform/formats/core/MediaExtensions.h"
+
 namespace kv::shell {
 
-MediaKind MediaKindOf(const QString& extension) {
-    QString ext = extension;
-    const qsizetype dot = ext.lastIndexOf('.');
-    if (dot >= 0) {
-        ext = ext.mid(dot + 1);
+QString CanonicalExtension(const QString& extension) {
+    return QString::fromStdString(formats::CanonicalExtension(extension.toStdString()));
+}
+
+QStringList ExtensionAliases(const QString& code) {
+    QStringList spellings;
+    for (const std::string& spelling : formats::ExtensionAliases(code.toStdString())) {
+        spellings << QString::fromStdString(spelling);
     }
-    ext = ext.toUpper();
+    return spellings;
+}
+
+MediaKind MediaKindOf(const QString& extension) {
+    const QString ext = CanonicalExtension(extension);
     if (ext == "WAV") {
         return MediaKind::KindWave;
     }
     if (ext == "MID" || ext == "RMI") {
         return MediaKind::KindMidi;
     }
-    static const QStringList images = {"BMP", "DCX", "DIB", "EPS", "GIF", "ICO", "IMG", "JPG",
-                                       "PCX", "PIC", "RLE", "TGA", "TIF", "WPG", "WMF"};
+    static const QStringList images = {"BMP", "DCX", "DIB", "EPS", "GIF", "ICO",
+                                       "IMG", "JPG", "PCX", "PIC", "RLE", "TGA",
+                                       "TIF", "WPG", "WMF", "PNG", "WEBP"};
     if (images.contains(ext)) {
         return MediaKind::KindImage;
     }
@@ -37,6 +47,24 @@ MediaKind MediaKindOfPath(const QString& path) {
     const QString name = path.mid(slash + 1);
     const qsizetype dot = name.lastIndexOf('.');
     return dot < 0 ? MediaKind::KindNone : MediaKindOf(name.mid(dot + 1));
+}
+
+QString ListingPatterns(const QString& patternList) {
+    QStringList pieces;
+    for (const QString& raw : patternList.split(';')) {
+        const QString piece = raw.trimmed();
+        if (piece.isEmpty()) {
+            continue;
+        }
+        pieces << piece;
+        if (piece.startsWith(QLatin1String("*.")) && !piece.contains('?') &&
+            piece.indexOf('*', 1) < 0) {
+            for (const QString& spelling : ExtensionAliases(piece.mid(2))) {
+                pieces << QStringLiteral("*.") + spelling;
+            }
+        }
+    }
+    return pieces.join(';');
 }
 
 void MediaTypeTable::AddMediaType(const QString& pattern, const QString& caption) {
@@ -68,6 +96,9 @@ void MediaTypeTable::BuildMediaTypeTable() {
     AddMediaType("*.WAV", "WAV  Wave Form");
     AddMediaType("*.WMF", "WMF  Windows Metafile");
     AddMediaType("*.WPG", "WPG  WordPerfect Graphic");
+    // Today's formats come after the stored rows and before "*.*".
+    AddMediaType("*.PNG", "PNG   Portable Network Graphics");
+    AddMediaType("*.WEBP", "WEBP WebP Image");
     AddMediaType("*.*", "*.*       All Files");
     BuildCombinedPatterns();
 }
@@ -106,8 +137,21 @@ QString MediaTypeTable::Caption(int index) const {
     return rows_[static_cast<std::size_t>(index - 1)].caption;
 }
 
+QString MediaTypeTable::ShortCode(int index) const {
+    const QString caption = Caption(index);
+    const qsizetype blank = caption.indexOf(' ');
+    return blank < 0 ? caption : caption.left(blank);
+}
+
 QString MediaTypeTable::FilterCaption(int index) const {
     return index == 0 ? QStringLiteral(" All Multimedia...") : Pattern(index);
+}
+
+int MediaTypeTable::LauncherPosition(int index) const {
+    if (index < 1 || index >= MediaTypeCount()) {
+        return 0;
+    }
+    return index <= kStoredMediaTypeRows ? index : index + 1;
 }
 
 } // namespace kv::shell

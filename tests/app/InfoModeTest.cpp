@@ -1,5 +1,6 @@
 #include "app/InfoMode.h"
 
+#include "fixtures/PictFixtures.h"
 #include "fixtures/RiffFixtures.h"
 #include "support/TestDir.h"
 
@@ -113,4 +114,24 @@ TEST(InfoMode, NamesThatAreNotTextAreDescribedAndShownEscaped) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.errors.find("gone\\377.wav: File not found."), std::string::npos)
         << missing.errors;
+}
+
+TEST(InfoMode, APictureFileShowsTheApplePictureLines) {
+    test::TestDir dir;
+    fixtures::pict::PictSpec shape;
+    shape.kind = fixtures::pict::PictKind::Direct;
+    shape.width = 144;
+    shape.height = 72;
+    shape.headerRes = 144u << 16;
+    const auto pic = dir.Write("scan.PIC", fixtures::pict::MakePict(shape));
+    const InfoRun run = RunInfo({Q(pic)});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string expected = "\t\t- File Specifications -\n"
+                                 "Image Format: \t\tQuickDraw\n"
+                                 "Type: \t\t\t4.2G Colors (32-bit), QDRW\n"
+                                 "Width: \t\t\t144 Pixels (1.00 Inch)\n"
+                                 "Height: \t\t\t72 Pixels (0.50 Inch)\n"
+                                 "X Resolution: \t\t144 DPI\n"
+                                 "Y Resolution: \t\t144 DPI\n";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
 }

@@ -63,9 +63,12 @@ TEST(Startup, ShowsTheMainWindowAndSavesTheSettingsOnClose) {
     EXPECT_TRUE(t.handles.prompter->shown.empty());
     auto* combo = window->findChild<QComboBox*>("Combo1");
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->count(), 25);
+    EXPECT_EQ(combo->count(), 27);
     EXPECT_EQ(combo->itemText(0), "All MultiMedia Elements");
-    EXPECT_EQ(combo->itemText(24), "*.*       All Files");
+    EXPECT_EQ(combo->itemText(23), "WPG  WordPerfect Graphic");
+    EXPECT_EQ(combo->itemText(24), "PNG   Portable Network Graphics");
+    EXPECT_EQ(combo->itemText(25), "WEBP WebP Image");
+    EXPECT_EQ(combo->itemText(26), "*.*       All Files");
     EXPECT_TRUE(window->Timer4.isActive());
 
     window->close();

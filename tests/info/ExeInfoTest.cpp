@@ -148,6 +148,108 @@ TEST(ExeInfo, StringsAreLookedUpUnderTheSelectedTranslation) {
               QStringLiteral("Fallback Name"));
 }
 
+QStringList Shown(const InfoLines& lines) {
+    QStringList shown;
+    for (int i = 4; i <= lines.InfoLastLine; ++i) {
+        shown << lines.Line(i);
+    }
+    return shown;
+}
+
+struct StringTableCase {
+    const char* name;
+    bool withList;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs;
+    std::vector<std::string> tables; // keys, each holding a ProductName
+    bool wide;
+    const char* key;
+    const char* language;
+};
+
+void PrintTo(const StringTableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExeStringTable : public ::testing::TestWithParam<StringTableCase> {};
+
+// The strings come from the table the translation list names, else from the first one the
+// resource has, in a program read from disk as the panel reads it.
+TEST_P(ExeStringTable, StringsComeFromATableThatExists) {
+    const auto& c = GetParam();
+    exe::VersionSpec shape;
+    shape.withTranslations = c.withList;
+    shape.translations = c.pairs;
+    shape.tables.clear();
+    for (const std::string& key : c.tables) {
+        shape.tables.push_back({key, {{"ProductName", "Name from " + key}}});
+    }
+    const kv::test::TestDir dir;
+    const exe::Bytes program =
+        c.wide ? PeWith(shape) : exe::MakeNe({{16, 1, exe::MakeVersionResource(shape, false)}});
+    const auto block = ReadVersionBlock(Q(dir.Write(c.wide ? "tool.exe" : "tool.dll", program)));
+    ASSERT_TRUE(block.has_value());
+    const SelectedTranslation selected = SelectStringTable(*block);
+    EXPECT_EQ(kv::formats::TranslationKey(selected.translation), c.key);
+    EXPECT_EQ(selected.languageName, QString::fromUtf8(c.language));
+
+    InfoLines lines;
+    ShowExeInfo(lines, block, EightPerChar);
+    const QString product = QStringLiteral("Product Name: \t\tName from ") + QString(c.key);
+    EXPECT_TRUE(Shown(lines).contains(product)) << Shown(lines).join('|').toStdString();
+    EXPECT_TRUE(Shown(lines).contains(QStringLiteral("Language: \t\t") + c.language));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExeStringTable,
+    ::testing::Values(
+        StringTableCase{"OtherCodePage",
+                        true,
+                        {{0x409, 0x4E4}},
+                        {"040904B0"},
+                        true,
+                        "040904B0",
+                        "U.S. English"},
+        StringTableCase{"OtherLanguage",
+                        true,
+                        {{0x407, 0x4E4}},
+                        {"040904E4"},
+                        true,
+                        "040904E4",
+                        "U.S. English"},
+        StringTableCase{
+            "NoListAndAGermanTable", false, {}, {"040704E4"}, true, "040704E4", "German"},
+        StringTableCase{"FirstOfSeveralTables",
+                        true,
+                        {{0x409, 0x4E4}},
+                        {"040C04E4", "041104E4"},
+                        true,
+                        "040C04E4",
+                        "French"},
+        StringTableCase{"NamedTableStillWins",
+                        true,
+                        {{0x407, 0x4E4}},
+                        {"040904E4", "040704E4"},
+                        true,
+                        "040704E4",
+                        "German"},
+        StringTableCase{"SixteenBitProgram",
+                        true,
+                        {{0x409, 0x4E4}},
+                        {"04070000"},
+                        false,
+                        "04070000",
+                        "German"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExeInfo, WithoutStringTablesTheTranslationListStands) {
+    exe::VersionSpec shape;
+    shape.translations = {{0x407, 0x4E4}};
+    shape.tables.clear();
+    const SelectedTranslation selected = SelectStringTable(Block(shape));
+    EXPECT_EQ(kv::formats::TranslationKey(selected.translation), "040704E4");
+    EXPECT_EQ(selected.languageName, QStringLiteral("German"));
+}
+
 exe::VersionSpec FullSpec() {
     exe::VersionSpec shape;
     shape.fileType = 2;

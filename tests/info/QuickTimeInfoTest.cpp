@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/QStringPrinting.h"
 #include "fixtures/MovieFixtures.h"
+#include "fixtures/PictFixtures.h"
 #include "info/FileNames.h"
 #include "info/InfoPanel.h"
 #include "info/QtCompressionNames.h"
@@ -336,6 +337,30 @@ TEST(QuickTimeInfo, RoutinesFillThePanel) {
     QtPictureInfoRoutine(panel, [] { return std::optional<kv::formats::QtImageDescription>(); })(
         none, FileNamesOf(path));
     EXPECT_EQ(none.InfoLastLine, 3);
+}
+
+TEST(QuickTimeInfo, PictureFileRoutineReadsThePictureFromTheFile) {
+    kv::test::TestDir dir;
+    kv::fixtures::pict::PictSpec shape;
+    shape.kind = kv::fixtures::pict::PictKind::PackedIndexed;
+    shape.width = 300;
+    shape.height = 150;
+    const QByteArray path = Q(dir.Write("logo.pic", kv::fixtures::pict::MakePict(shape)));
+    InfoPanel panel;
+    InfoLines lines;
+    QtPictureFileRoutine(panel)(lines, FileNamesOf(path));
+    EXPECT_EQ(panel.Label8->text(), QStringLiteral("Apple Picture Information"));
+    EXPECT_EQ(lines.Line(6), QStringLiteral("Image Format: \t\tQuickDraw"));
+    EXPECT_EQ(lines.Line(7), QStringLiteral("Type: \t\t\t256 Standard VGA Color (8-bit), QDRW"));
+    EXPECT_EQ(lines.Line(8), QStringLiteral("Width: \t\t\t300 Pixels (4.17 Inch)"));
+    EXPECT_EQ(lines.InfoLastLine, 11);
+
+    panel.Label8->setText(QStringLiteral("File Information"));
+    InfoLines broken;
+    QtPictureFileRoutine(panel)(broken,
+                                FileNamesOf(Q(dir.Write("broken.pic", std::string_view("x")))));
+    EXPECT_EQ(broken.InfoLastLine, 3);
+    EXPECT_EQ(panel.Label8->text(), QStringLiteral("File Information"));
 }
 
 } // namespace

@@ -123,6 +123,17 @@ TEST(VideoInfo, CodecsAreNamedFromTheTableOrByTheirOwnCode) {
     }
 }
 
+TEST(VideoInfo, TopDownBitmapShowsItsHeight) {
+    for (const int height : {120, -120}) {
+        AviLayout layout = CinepakWithSound();
+        layout.streams[0] = kv::test::VideoStream("DIB ", 1, 160, height, 24);
+        InfoLines lines;
+        ShowVideoInfo(lines, Read(BuildAvi(layout)), kContext);
+        EXPECT_EQ(lines.Line(8), QStringLiteral("Video: \t\t\t(RLE)  160 x 120 x 24 Bit"))
+            << height;
+    }
+}
+
 TEST(VideoInfo, KeyFrameQualityAndFrameSizeLines) {
     const struct {
         int keyEvery;

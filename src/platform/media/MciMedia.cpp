@@ -1,5 +1,7 @@
 #include "platform/media/MciMedia.h"
 
+#include "platform/formats/core/MediaExtensions.h"
+
 #include <cmath>
 #include <sys/stat.h>
 
@@ -34,16 +36,20 @@ QString Number(std::int64_t value) {
 } // namespace
 
 std::optional<MciDeviceType> DeviceTypeForFile(const QByteArray& path) {
+    // Long spellings (".wave", ".midi") open like their type.
     const QByteArray name = path.sliced(path.lastIndexOf('/') + 1);
     const qsizetype dot = name.lastIndexOf('.');
-    const QByteArray suffix = dot < 0 ? QByteArray() : name.sliced(dot + 1).toLower();
-    if (suffix == "wav") {
+    const std::string type = formats::CanonicalExtension(
+        dot < 0 ? std::string_view()
+                : std::string_view(name.constData() + dot + 1,
+                                   static_cast<std::size_t>(name.size() - dot - 1)));
+    if (type == "WAV") {
         return MciDeviceType::WaveAudio;
     }
-    if (suffix == "mid" || suffix == "rmi") {
+    if (type == "MID" || type == "RMI") {
         return MciDeviceType::Sequencer;
     }
-    if (suffix == "avi") {
+    if (type == "AVI") {
         return MciDeviceType::DigitalVideo;
     }
     return std::nullopt;

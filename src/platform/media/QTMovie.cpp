@@ -1,6 +1,7 @@
 #include "platform/media/QTMovie.h"
 
 #include "platform/formats/core/ByteSource.h"
+#include "platform/formats/core/MediaExtensions.h"
 #include "platform/media/EngineOptions.h"
 
 #include <QEventLoop>
@@ -27,10 +28,11 @@ constexpr std::int64_t kMpegTimeScale = 90'000;
 enum ObservedProperty : std::uint64_t { kTimePos = 1, kEofReached, kPause };
 
 bool LooksLikeMpegName(const QByteArray& path) {
-    static const QList<QByteArray> kSuffixes = {"mpg", "mpeg", "mpe", "mpv", "m1v", "m2v"};
     const QByteArray name = path.sliced(path.lastIndexOf('/') + 1);
     const qsizetype dot = name.lastIndexOf('.');
-    return dot >= 0 && kSuffixes.contains(name.sliced(dot + 1).toLower());
+    return dot >= 0 && formats::CanonicalExtension(std::string_view(
+                           name.constData() + dot + 1,
+                           static_cast<std::size_t>(name.size() - dot - 1))) == "MPG";
 }
 
 QString SecondsText(double seconds) {

@@ -3,6 +3,7 @@
 #include "fixtures/RiffFixtures.h"
 #include "support/TestDir.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace kv::formats {
@@ -72,8 +73,6 @@ TEST(AviReader, FileInfoFallsBackToTheStreamsWhereTheMainHeaderIsEmpty) {
     layout.streams[0].suggestedBufferSize = 10'000;
     auto result = Read(BuildAvi(layout));
     ASSERT_TRUE(result.ok());
-    // Video: 10,000-byte buffers at 15 a second; audio: 4-byte samples at 88,200 bytes/s.
-    EXPECT_EQ(result.file.info.maxBytesPerSec, 150'000u + 88'200u);
     EXPECT_EQ(result.file.info.suggestedBufferSize, 10'000u);
     // 30 frames at 15/s are 2 s, that is 30 frames of 66,667 microseconds.
     EXPECT_EQ(result.file.info.length, 30u);
@@ -90,6 +89,60 @@ TEST(AviReader, FileInfoFallsBackToTheStreamsWhereTheMainHeaderIsEmpty) {
     EXPECT_EQ(result.file.info.rate, 25u);
     EXPECT_EQ(result.file.info.length, 30u);
 }
+
+struct DataRateCase {
+    const char* name;
+    AviLayout layout;
+    std::uint64_t dataBytes; // what the stream chunks hold
+    double seconds;
+    std::uint32_t headerRate = 0;
+};
+
+void PrintTo(const DataRateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AviDataRate : public ::testing::TestWithParam<DataRateCase> {};
+
+// Without a rate in the main header the rate is the stream data over the duration, never a
+// rate made up from buffer sizes.
+TEST_P(AviDataRate, IsTheStreamDataOverTheDuration) {
+    const auto& c = GetParam();
+    AviLayout layout = c.layout;
+    layout.maxBytesPerSec = c.headerRate;
+    layout.streams[0].suggestedBufferSize = 1'000'000;
+    const auto result = Read(BuildAvi(layout));
+    ASSERT_TRUE(result.ok()) << result.error;
+    const double expected = c.headerRate != 0 ? c.headerRate
+                            : c.seconds > 0   ? std::round(c.dataBytes / c.seconds)
+                                              : 0.0;
+    EXPECT_EQ(result.file.info.maxBytesPerSec, static_cast<std::uint32_t>(expected));
+}
+
+AviLayout Unindexed(AviLayout layout) {
+    layout.legacyIndex = false;
+    return layout;
+}
+
+AviLayout Untimed(AviLayout layout) {
+    layout.totalFrames = 0;
+    for (auto& stream : layout.streams) {
+        stream.length = 0;
+    }
+    return layout;
+}
+
+// MovieWithSound: 30 video chunks of 8 bytes and 2 sound chunks of 88,200 in 30 frames of
+// 66,667 microseconds; every chunk has an 8-byte header in the data list.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AviDataRate,
+    ::testing::Values(DataRateCase{"FromTheIndex", MovieWithSound(), 30 * 8 + 2 * 88'200,
+                                   30 * 0.066667},
+                      DataRateCase{"FromTheDataListWithoutAnIndex", Unindexed(MovieWithSound()),
+                                   30 * 16 + 2 * 88'208, 30 * 0.066667},
+                      DataRateCase{"NoDurationNoRate", Untimed(MovieWithSound()), 0, 0.0},
+                      DataRateCase{"TheHeaderRateStands", MovieWithSound(), 0, 2.0, 150'000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AviReader, StreamHeadersAndNamesAreReadInFileOrder) {
     AviLayout layout = MovieWithSound();

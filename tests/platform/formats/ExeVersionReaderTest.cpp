@@ -286,5 +286,22 @@ TEST(ExeVersionReader, EveryTruncationGivesABlockOrAnError) {
     }
 }
 
+TEST(ExeVersionReader, StringTablesAreListedByTheirKeys) {
+    fx::VersionSpec shape;
+    shape.tables = {{"040904E4", {{"ProductName", "a"}}},
+                    {"bogus", {{"ProductName", "b"}}},
+                    {"0407abcd", {{"ProductName", "c"}}}};
+    for (const bool wide : {true, false}) {
+        const VersionBlock block{fx::MakeVersionResource(shape, wide), wide};
+        const auto tables = QueryStringTables(block);
+        ASSERT_EQ(tables.size(), 2u) << wide;
+        EXPECT_EQ(TranslationKey(tables[0]), "040904E4");
+        EXPECT_EQ(TranslationKey(tables[1]), "0407ABCD");
+    }
+    shape.tables.clear();
+    EXPECT_TRUE(QueryStringTables({fx::MakeVersionResource(shape, true), true}).empty());
+    EXPECT_TRUE(QueryStringTables({}).empty());
+}
+
 } // namespace
 } // namespace kv::formats

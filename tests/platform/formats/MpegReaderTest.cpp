@@ -14,16 +14,19 @@ using fixtures::Cat;
 using fixtures::MakeProgramStream;
 using fixtures::MpegSpec;
 
-// Counts the bytes a reader asks for, to prove it never reads the middle of a big file.
+// Counts the bytes a reader gets and its reads, to show it reads a file through once.
 class CountingSource final : public ByteSource {
 public:
     explicit CountingSource(const Bytes& bytes) : inner_(bytes) {}
     std::uint64_t Size() const override { return inner_.Size(); }
     std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override {
-        bytesRead += count;
-        return inner_.ReadAt(offset, destination, count);
+        const std::size_t copied = inner_.ReadAt(offset, destination, count);
+        bytesRead += copied;
+        ++reads;
+        return copied;
     }
     mutable std::uint64_t bytesRead = 0;
+    mutable std::uint64_t reads = 0;
 
 private:
     MemorySource inner_;
@@ -62,12 +65,13 @@ TEST_P(MpegProgramStreams, GiveSequenceHeaderDurationAndMovieDescription) {
     EXPECT_EQ(info.video->height, c.height);
     EXPECT_NEAR(info.video->frameRate, c.frameRate, 1e-3);
     EXPECT_EQ(info.video->mpeg2, c.mpeg2);
-    EXPECT_EQ(info.durationSource, MpegDurationSource::Timestamps);
-    EXPECT_NEAR(info.durationSeconds, c.shape.seconds, 1e-3);
+    // One picture a pack, each shown for one frame period.
+    EXPECT_EQ(info.durationSource, MpegDurationSource::PictureCount);
+    EXPECT_EQ(info.frameCount, c.shape.packs);
+    EXPECT_NEAR(info.durationSeconds, c.shape.packs / c.frameRate, 1e-9);
     EXPECT_EQ(info.compressorName, c.compressor);
     EXPECT_EQ(FourCCChars(info.compressionType), "MPEG");
     EXPECT_EQ(info.depth, 24);
-    EXPECT_EQ(info.frameCount, std::llround(c.shape.seconds * c.frameRate));
     EXPECT_EQ(info.dataSize, file.size());
     EXPECT_EQ(info.muxRate, c.shape.muxRate50 * 50u);
 }
@@ -112,18 +116,18 @@ TEST(MpegReader, FirstAudioFrameGivesTheSoundDescription) {
     }
 }
 
-TEST(MpegReader, BigFileIsTimedFromItsEndsWithoutReadingTheMiddle) {
+TEST(MpegReader, BigFileIsReadThroughOnceInLargeBlocks) {
     MpegSpec shape;
-    shape.packs = 200;
-    shape.seconds = 600.0;
-    shape.paddingPerPack = 40000; // 8 MB
+    shape.packs = 300;
+    shape.paddingPerPack = 40000; // 12 MB, three read blocks
     const Bytes file = MakeProgramStream(shape);
-    ASSERT_GT(file.size(), 8u * kMpegScanWindow);
+    ASSERT_GT(file.size(), 2 * kMpegReadBlock);
     CountingSource source(file);
     const auto result = ReadMpeg(source);
     ASSERT_TRUE(result.info) << result.error;
-    EXPECT_NEAR(result.info->durationSeconds, 600.0, 1e-3);
-    EXPECT_LE(source.bytesRead, 2 * kMpegScanWindow);
+    EXPECT_EQ(result.info->frameCount, 300u);
+    EXPECT_LE(source.bytesRead, file.size() + 2 * kMpegScanWindow);
+    EXPECT_LE(source.reads, file.size() / kMpegReadBlock + 3);
 }
 
 TEST(MpegReader, SystemPacketStuffingAndBufferFieldsAreSkipped) {
@@ -147,13 +151,24 @@ TEST(MpegReader, SystemPacketStuffingAndBufferFieldsAreSkipped) {
     ASSERT_TRUE(info.video);
     EXPECT_EQ(info.video->width, 320);
     EXPECT_DOUBLE_EQ(info.video->frameRate, 25.0);
-    EXPECT_NEAR(info.durationSeconds, 5.0, 1e-9);
-    EXPECT_EQ(info.frameCount, 125u);
+    EXPECT_EQ(info.frameCount, 2u);
+    EXPECT_NEAR(info.durationSeconds, 2 / 25.0, 1e-9);
     EXPECT_FALSE(info.audio);
 }
 
-TEST(MpegReader, WithoutTimestampsDurationIsSizeOverMuxRate) {
+TEST(MpegReader, SoundOnlyProgramStreamIsTimedByItsTimestamps) {
     MpegSpec shape;
+    shape.video = false;
+    const auto info = ReadOk(MakeProgramStream(shape));
+    EXPECT_FALSE(info.video);
+    EXPECT_EQ(info.durationSource, MpegDurationSource::Timestamps);
+    EXPECT_NEAR(info.durationSeconds, 10.0, 1e-3);
+    EXPECT_EQ(info.frameCount, 0u);
+}
+
+TEST(MpegReader, WithoutTimestampsSoundOnlyDurationIsSizeOverMuxRate) {
+    MpegSpec shape;
+    shape.video = false;
     shape.timestamps = false;
     const Bytes file = MakeProgramStream(shape);
     const auto info = ReadOk(file);
@@ -163,26 +178,30 @@ TEST(MpegReader, WithoutTimestampsDurationIsSizeOverMuxRate) {
 
 TEST(MpegReader, TimestampsThatWrapStillGiveTheDuration) {
     MpegSpec shape;
+    shape.video = false;
     shape.startPts = (1ull << 33) - 3 * 90000; // wraps after 3 of its 10 seconds
     const auto info = ReadOk(MakeProgramStream(shape));
     EXPECT_NEAR(info.durationSeconds, 10.0, 1e-3);
 }
 
-TEST(MpegReader, VideoElementaryStreamIsTimedByItsGroupTimeCodes) {
-    const auto info = ReadOk(fixtures::MakeVideoElementary(8, 25));
-    EXPECT_EQ(info.kind, MpegStreamKind::Video);
-    ASSERT_TRUE(info.video);
-    EXPECT_EQ(info.video->width, 352);
-    EXPECT_EQ(info.video->height, 288);
-    EXPECT_DOUBLE_EQ(info.video->frameRate, 25.0);
-    EXPECT_EQ(info.video->bitRate, 2500u * 400u);
-    EXPECT_EQ(info.durationSource, MpegDurationSource::TimeCodes);
-    EXPECT_NEAR(info.durationSeconds, 8.0, 1e-9);
-    EXPECT_EQ(info.frameCount, 200u);
+TEST(MpegReader, VideoElementaryStreamIsTimedByItsPictures) {
+    for (const bool timeCodes : {true, false}) {
+        SCOPED_TRACE(timeCodes);
+        const auto info = ReadOk(fixtures::MakeVideoElementary(8, 25, 3, 2500, timeCodes));
+        EXPECT_EQ(info.kind, MpegStreamKind::Video);
+        ASSERT_TRUE(info.video);
+        EXPECT_EQ(info.video->width, 352);
+        EXPECT_EQ(info.video->height, 288);
+        EXPECT_DOUBLE_EQ(info.video->frameRate, 25.0);
+        EXPECT_EQ(info.video->bitRate, 2500u * 400u);
+        EXPECT_EQ(info.durationSource, MpegDurationSource::PictureCount);
+        EXPECT_EQ(info.frameCount, 200u);
+        EXPECT_NEAR(info.durationSeconds, 8.0, 1e-9);
+    }
 }
 
-TEST(MpegReader, VideoElementaryStreamWithoutTimeCodesUsesTheBitRate) {
-    const Bytes file = fixtures::MakeVideoElementary(8, 25, 3, 2500, false);
+TEST(MpegReader, VideoElementaryStreamWithoutPicturesUsesTheBitRate) {
+    const Bytes file = fixtures::MakeVideoElementary(0, 25);
     const auto info = ReadOk(file);
     EXPECT_EQ(info.durationSource, MpegDurationSource::BitRate);
     EXPECT_NEAR(info.durationSeconds, file.size() * 8.0 / (2500 * 400), 1e-9);

@@ -75,6 +75,118 @@ TEST(QuickTimeReader, ReadsTheSoundDescriptionAndCountsItsBytes) {
     EXPECT_EQ(info.frameCount, 100u);
 }
 
+// An interleaved movie: `chunks` pairs of a 1,000-byte video chunk (one frame) and a sound
+// chunk, all in one media data atom followed by the movie header.
+struct InterleavedSpec {
+    fixtures::QtSoundSpec sound;
+    std::uint32_t soundChunkBytes = 0;
+    std::uint32_t samplesPerChunk = 0;
+    std::uint32_t chunks = 10;
+    bool wideOffsets = false;
+    bool soundOffsets = true;            // false: the sound track has no chunk offset table
+    std::uint64_t offsetsPastTheEnd = 0; // added to the sound chunks' offsets
+};
+
+Bytes InterleavedMovie(const InterleavedSpec& m) {
+    constexpr std::uint32_t kVideoChunk = 1000;
+    std::vector<std::uint64_t> video, sound;
+    Bytes data;
+    for (std::uint32_t i = 0; i < m.chunks; ++i) {
+        video.push_back(8 + data.size());
+        data.resize(data.size() + kVideoChunk, 0x11);
+        sound.push_back(8 + data.size() + m.offsetsPastTheEnd);
+        data.resize(data.size() + m.soundChunkBytes, 0x22);
+    }
+    const std::uint32_t samples = m.chunks * m.samplesPerChunk;
+    const Bytes videoTrak =
+        fixtures::Trak("vide", Cat({fixtures::VideoStsd({}), fixtures::Stts({{m.chunks, 60}}),
+                                    fixtures::Stsz(kVideoChunk, m.chunks), fixtures::Stsc(1),
+                                    fixtures::ChunkOffsets(video, m.wideOffsets)}));
+    Bytes soundTables = Cat({fixtures::SoundStsd(m.sound), fixtures::Stts({{samples, 1}}),
+                             fixtures::Stsz(1, samples), fixtures::Stsc(m.samplesPerChunk)});
+    if (m.soundOffsets) {
+        soundTables = Cat({soundTables, fixtures::ChunkOffsets(sound, m.wideOffsets)});
+    }
+    const Bytes soundTrak = fixtures::Trak("soun", soundTables, 22050, samples);
+    const Bytes moov =
+        Atom("moov", Cat({fixtures::TimeHeader("mvhd", 600, m.chunks * 60), videoTrak, soundTrak}));
+    return Cat({Atom("mdat", data), moov});
+}
+
+fixtures::QtSoundSpec Sound(const char* codec, unsigned channels, unsigned bits,
+                            std::uint32_t samplesPerPacket = 0, std::uint32_t bytesPerFrame = 0) {
+    fixtures::QtSoundSpec sound;
+    sound.codec = codec;
+    sound.channels = channels;
+    sound.sampleSize = bits;
+    sound.samplesPerPacket = samplesPerPacket;
+    sound.bytesPerFrame = bytesPerFrame;
+    return sound;
+}
+
+struct DataSizeCase {
+    const char* name;
+    InterleavedSpec movie;
+    std::uint64_t dataSize;
+};
+
+void PrintTo(const DataSizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuickTimeDataSize : public ::testing::TestWithParam<DataSizeCase> {};
+
+TEST_P(QuickTimeDataSize, NeverExceedsTheBytesOfTheChunks) {
+    const auto& c = GetParam();
+    const Bytes file = InterleavedMovie(c.movie);
+    const auto info = ReadOk(file);
+    EXPECT_EQ(info.movieDataSize, c.dataSize);
+    EXPECT_LE(info.movieDataSize, file.size());
+}
+
+// IMA 4:1 keeps 64 samples of one channel in 34 bytes: ten packets a chunk are 340 bytes.
+InterleavedSpec Ima(bool wide = false) {
+    InterleavedSpec m;
+    m.sound = Sound("ima4", 1, 16);
+    m.soundChunkBytes = 340;
+    m.samplesPerChunk = 640;
+    m.wideOffsets = wide;
+    return m;
+}
+
+InterleavedSpec ImaDescribed(bool offsets) {
+    InterleavedSpec m = Ima();
+    m.sound = Sound("ima4", 1, 16, 64, 34);
+    m.soundOffsets = offsets;
+    return m;
+}
+
+InterleavedSpec Pcm() {
+    InterleavedSpec m;
+    m.sound = Sound("twos", 2, 16);
+    m.soundChunkBytes = 400;
+    m.samplesPerChunk = 100;
+    return m;
+}
+
+InterleavedSpec OffsetsPastTheEnd() {
+    InterleavedSpec m = Ima();
+    m.offsetsPastTheEnd = 1u << 20;
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickTimeDataSize,
+    ::testing::Values(
+        DataSizeCase{"CompressedSoundByItsChunks", Ima(), 10 * (1000 + 340)},
+        DataSizeCase{"SixtyFourBitChunkOffsets", Ima(true), 10 * (1000 + 340)},
+        DataSizeCase{"CompressedSoundByItsPackets", ImaDescribed(false), 10 * (1000 + 340)},
+        DataSizeCase{"PacketsAndChunksAgree", ImaDescribed(true), 10 * (1000 + 340)},
+        DataSizeCase{"UncompressedSoundByItsFrames", Pcm(), 10 * (1000 + 400)},
+        // The video chunks then run on to the end of the media data.
+        DataSizeCase{"ChunksBeyondTheFileHoldNothing", OffsetsPastTheEnd(), 10 * 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(QuickTimeReader, VersionTwoSoundDescriptionKeepsRatesAboveSixteenBits) {
     QtMovieSpec shape;
     shape.sound = true;

@@ -26,6 +26,7 @@ constexpr std::uint32_t kIndx = MakeFourCC("indx");
 constexpr std::uint32_t kOdml = MakeFourCC("odml");
 constexpr std::uint32_t kDmlh = MakeFourCC("dmlh");
 constexpr std::uint32_t kIdx1 = MakeFourCC("idx1");
+constexpr std::uint32_t kMovi = MakeFourCC("movi");
 constexpr std::uint32_t kVids = MakeFourCC("vids");
 constexpr std::uint32_t kAuds = MakeFourCC("auds");
 
@@ -201,6 +202,7 @@ void ReadLegacyIndex(const ByteSource& source, const RiffChunk& chunk,
             }
             StreamBuild& build = streams[static_cast<std::size_t>(number)];
             const std::int64_t samples = SamplesInChunk(build.stream, length);
+            build.stream.dataBytes += length;
             if (flags & kIndexKeyFrame) {
                 build.stream.keyFrames.Add(build.stream.Start() + build.nextSample, samples);
             }
@@ -226,6 +228,7 @@ void ReadStandardEntries(const ByteSource& source, std::uint64_t at, std::int64_
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t size = GetU32LE(piece.data() + i * entryBytes + 4);
             const std::int64_t samples = SamplesInChunk(build.stream, size & ~kDeltaFrame);
+            build.stream.dataBytes += size & ~kDeltaFrame;
             if ((size & kDeltaFrame) == 0) {
                 build.stream.keyFrames.Add(build.stream.Start() + build.nextSample, samples);
             }
@@ -353,20 +356,8 @@ AviFileInfo DescribeFile(const AviFile& file) {
     const AviStream* timing =
         firstVideo ? firstVideo : (file.streams.empty() ? nullptr : &file.streams.front());
 
-    // Bytes per second and buffer size from the main header; when it leaves them 0, from
-    // the streams (fixed-size samples exactly, variable ones by their largest buffer).
-    info.maxBytesPerSec = main.maxBytesPerSec;
+    // Buffer size from the main header; when it leaves it 0, the largest of the streams.
     info.suggestedBufferSize = main.suggestedBufferSize;
-    if (info.maxBytesPerSec == 0) {
-        Wide total = 0;
-        for (const AviStream& stream : file.streams) {
-            const std::uint32_t perSample = stream.info.sampleSize != 0
-                                                ? stream.info.sampleSize
-                                                : stream.info.suggestedBufferSize;
-            total += MulDivRounded(perSample, stream.info.rate, stream.info.scale);
-        }
-        info.maxBytesPerSec = Saturate(total);
-    }
     if (info.suggestedBufferSize == 0) {
         for (const AviStream& stream : file.streams) {
             info.suggestedBufferSize =
@@ -402,6 +393,22 @@ AviFileInfo DescribeFile(const AviFile& file) {
         info.scale = timing->info.scale;
         info.rate = timing->info.rate;
         info.length = std::max(frames, timing->info.length);
+    }
+
+    // Bytes per second from the main header; when it leaves them 0, the bytes of the
+    // streams' chunks (the index's sizes, else the data list) over the file's duration.
+    info.maxBytesPerSec = main.maxBytesPerSec;
+    if (info.maxBytesPerSec == 0) {
+        std::uint64_t data = 0;
+        for (const AviStream& stream : file.streams) {
+            data += stream.dataBytes;
+        }
+        if (data == 0) {
+            data = file.moviBytes;
+        }
+        // data over (length × scale ÷ rate) seconds
+        info.maxBytesPerSec =
+            MulDivRounded(data, info.rate, static_cast<std::uint64_t>(info.length) * info.scale);
     }
     return info;
 }
@@ -504,6 +511,8 @@ AviReadResult OpenAviFile(const ByteSource& source) {
                 hdrl = chunk;
             } else if (chunk.id == kIdx1 && !idx1) {
                 idx1 = chunk;
+            } else if (chunk.id == kList && chunk.listType == kMovi && file.moviBytes == 0) {
+                file.moviBytes = chunk.size > 4 ? chunk.size - 4 : 0;
             }
             return true;
         });
@@ -564,6 +573,7 @@ AviReadResult OpenAviFile(const ByteSource& source) {
         AviStream& stream = build.stream;
         if (build.indx && (!idx1 || continued)) {
             stream.keyFrames = KeyFrameList{};
+            stream.dataBytes = 0;
             build.nextSample = 0;
             ReadOpenDmlIndex(source, *build.indx, build, budget);
             stream.indexKind = AviIndexKind::OpenDml;

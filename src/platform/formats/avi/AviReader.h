@@ -104,6 +104,7 @@ struct AviStream {
     KeyFrameList keyFrames;           // stream positions: the first sample is at Start()
     AviIndexKind indexKind = AviIndexKind::None;
     std::int64_t indexedSamples = 0; // samples the index lists
+    std::uint64_t dataBytes = 0;     // bytes of the chunks the index lists
 
     bool IsVideo() const;
     bool IsAudio() const;
@@ -137,6 +138,7 @@ struct AviFile {
     std::vector<AviStream> streams;
     std::uint32_t dmlTotalFrames = 0; // from the OpenDML extended header, 0 when absent
     int riffParts = 0;                // 1 plus the 'AVIX' continuation parts
+    std::uint64_t moviBytes = 0;      // the first data list's contents, as far as the file holds
     bool hasLegacyIndex = false;
     bool indexCapped = false; // the index was longer than the reader keeps
 };

@@ -188,14 +188,17 @@ std::uint32_t GetFileVersionInfoSize(const ByteSource& source) {
     return result.block ? static_cast<std::uint32_t>(result.block->bytes.size()) : 0;
 }
 
-std::optional<VersionValue> VerQueryValue(const VersionBlock& block, std::string_view subBlock) {
+namespace {
+
+// The node at the end of `parts` from the root, or nothing.
+std::optional<Node> FindNode(const VersionBlock& block,
+                             const std::vector<std::string_view>& parts) {
     const auto& bytes = block.bytes;
     auto node = ParseNode(bytes, 0, bytes.size(), block.wide);
-    if (!node) {
-        return std::nullopt;
-    }
-    const auto parts = SplitPath(subBlock);
     for (const auto part : parts) {
+        if (!node) {
+            break;
+        }
         std::optional<Node> next;
         ForEachChild(bytes, *node, block.wide, [&](const Node& child) {
             if (KeyIs(bytes, child, block.wide, part)) {
@@ -204,12 +207,26 @@ std::optional<VersionValue> VerQueryValue(const VersionBlock& block, std::string
             }
             return true;
         });
-        if (!next) {
-            return std::nullopt;
-        }
         node = next;
     }
-    if (node->valueSize == 0) {
+    return node;
+}
+
+int HexDigit(char32_t c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<int>(c - '0');
+    }
+    c = Lower(c);
+    return c >= 'a' && c <= 'f' ? static_cast<int>(c - 'a' + 10) : -1;
+}
+
+} // namespace
+
+std::optional<VersionValue> VerQueryValue(const VersionBlock& block, std::string_view subBlock) {
+    const auto& bytes = block.bytes;
+    const auto parts = SplitPath(subBlock);
+    const auto node = FindNode(block, parts);
+    if (!node || node->valueSize == 0) {
         return std::nullopt;
     }
     VersionValue value;
@@ -252,6 +269,34 @@ std::vector<Translation> QueryTranslations(const VersionBlock& block) {
         pairs.push_back({GetU16LE(value->bytes.data() + i), GetU16LE(value->bytes.data() + i + 2)});
     }
     return pairs;
+}
+
+std::vector<Translation> QueryStringTables(const VersionBlock& block) {
+    std::vector<Translation> tables;
+    const auto fileInfo = FindNode(block, {"StringFileInfo"});
+    if (!fileInfo) {
+        return tables;
+    }
+    const auto& bytes = block.bytes;
+    ForEachChild(bytes, *fileInfo, block.wide, [&](const Node& table) {
+        if (table.keyLength != 8) {
+            return true;
+        }
+        std::uint32_t both = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const char32_t stored = block.wide ? GetU16LE(bytes.data() + table.keyBegin + 2 * i)
+                                               : bytes[table.keyBegin + i];
+            const int digit = HexDigit(stored);
+            if (digit < 0) {
+                return true;
+            }
+            both = both << 4 | static_cast<std::uint32_t>(digit);
+        }
+        tables.push_back(
+            {static_cast<std::uint16_t>(both >> 16), static_cast<std::uint16_t>(both & 0xFFFF)});
+        return true;
+    });
+    return tables;
 }
 
 std::string TranslationKey(Translation translation) {

@@ -66,6 +66,9 @@ std::optional<VersionValue> VerQueryValue(const VersionBlock& block, std::string
 std::optional<FixedFileInfo> QueryFixedFileInfo(const VersionBlock& block);
 // The translation pairs in stored order.
 std::vector<Translation> QueryTranslations(const VersionBlock& block);
+// The string tables under "\StringFileInfo" by their keys, in stored order (keys that are
+// not eight hexadecimal digits are left out).
+std::vector<Translation> QueryStringTables(const VersionBlock& block);
 // "\StringFileInfo\<lang><cp>\<name>" as text, or nothing when it is missing.
 std::optional<std::string> QueryStringValue(const VersionBlock& block, Translation translation,
                                             std::string_view name);

@@ -1,10 +1,12 @@
 #include "platform/formats/mpeg/MpegReader.h"
 
 #include "platform/formats/core/Bytes.h"
+#include "platform/formats/mpeg/MpegPictureCounter.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -63,7 +65,47 @@ struct Scan {
     bool sawPack = false;
     bool mpeg2 = false;
     int videoId = -1, audioId = -1;
-    std::vector<std::uint8_t> video, audio;
+    std::vector<std::uint8_t> video, audio; // the first payload bytes, for the headers
+    MpegPictureCounter pictures;            // over the whole first video stream
+};
+
+// Sequential reading of a source in large blocks: At(pos, n) gives [pos, pos + n) as far as
+// the source holds it, keeping what the previous block already holds.
+class BlockWindow {
+public:
+    BlockWindow(const ByteSource& source, std::size_t block) : source_(source), block_(block) {}
+
+    Span At(std::uint64_t pos, std::size_t count) {
+        if (pos < start_ || pos + count > start_ + length_) {
+            Load(pos, count);
+        }
+        const std::size_t from = static_cast<std::size_t>(pos - start_);
+        return Span(buffer_).subspan(from, std::min(count, length_ - from));
+    }
+
+private:
+    void Load(std::uint64_t pos, std::size_t count) {
+        std::size_t kept = 0;
+        if (pos >= start_ && pos < start_ + length_) {
+            kept = static_cast<std::size_t>(start_ + length_ - pos);
+            std::memmove(buffer_.data(), buffer_.data() + (pos - start_), kept);
+        }
+        // A block, or what is left of the file when that is less.
+        const std::uint64_t left = pos < source_.Size() ? source_.Size() - pos : 0;
+        const std::size_t want = std::max(
+            kept, static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, block_), left)));
+        if (buffer_.size() < want) {
+            buffer_.resize(want);
+        }
+        start_ = pos;
+        length_ = kept + source_.ReadAt(pos + kept, buffer_.data() + kept, want - kept);
+    }
+
+    const ByteSource& source_;
+    std::size_t block_;
+    std::vector<std::uint8_t> buffer_;
+    std::uint64_t start_ = 0;
+    std::size_t length_ = 0;
 };
 
 void Append(std::vector<std::uint8_t>& to, Span piece, std::size_t limit) {
@@ -141,30 +183,45 @@ std::size_t ParsePesHeader(Span packet, Scan& scan) {
     return i <= packet.size() ? i : 0;
 }
 
-// Walks packs and packets of a program stream window. It starts at the first pack header and
-// falls back to searching for the next one whenever the packet chain breaks.
-void ScanProgram(Span bytes, Scan& scan, bool collect) {
-    std::size_t pos = 0;
+// Walks every pack and packet of a program stream. It starts at the first pack header and
+// falls back to searching for the next one whenever the packet chain breaks. The payload of
+// the first video stream goes to the picture counter; the first bytes of it and of the first
+// audio stream are kept for their headers.
+void ScanProgram(const ByteSource& source, Scan& scan) {
+    BlockWindow window(source, kMpegReadBlock);
+    const std::uint64_t size = source.Size();
+    std::uint64_t pos = 0;
     bool synced = false;
-    while (pos + 4 <= bytes.size()) {
+    while (pos + 4 <= size) {
         if (!synced) {
-            pos = NextStartCode(bytes, pos);
-            if (pos + 4 > bytes.size()) {
-                return;
+            const Span block = window.At(pos, kMpegReadBlock);
+            const std::size_t found = NextStartCode(block, 0);
+            if (found + 4 > block.size()) {
+                if (block.size() < 4) {
+                    return;
+                }
+                pos += block.size() - 3;
+                continue;
             }
-            if (bytes[pos + 3] != 0xBA) {
+            pos += found;
+            if (block[found + 3] != 0xBA) {
                 pos += 3;
                 continue;
             }
             synced = true;
         }
-        if (bytes[pos] != 0 || bytes[pos + 1] != 0 || bytes[pos + 2] != 1) {
+        const Span head = window.At(pos, 6);
+        if (head.size() < 4) {
+            return;
+        }
+        if (head[0] != 0 || head[1] != 0 || head[2] != 1) {
             synced = false;
             continue;
         }
-        const std::uint8_t id = bytes[pos + 3];
+        const std::uint8_t id = head[3];
         if (id == 0xBA) {
-            const std::size_t length = ParsePack(bytes.data() + pos, bytes.size() - pos, scan);
+            const Span pack = window.At(pos, 24);
+            const std::size_t length = ParsePack(pack.data(), pack.size(), scan);
             if (length == 0) {
                 synced = false;
                 pos += 4;
@@ -174,20 +231,20 @@ void ScanProgram(Span bytes, Scan& scan, bool collect) {
         } else if (id == 0xB9) {
             pos += 4;
         } else if (id >= 0xBB) {
-            if (pos + 6 > bytes.size()) {
+            if (head.size() < 6) {
                 return;
             }
-            const std::size_t length = GetU16BE(bytes.data() + pos + 4);
-            const std::size_t end = std::min(bytes.size(), pos + 6 + length);
-            const Span packet = bytes.subspan(pos, end - pos);
+            const std::size_t length = GetU16BE(head.data() + 4);
+            const Span packet = window.At(pos, 6 + length);
             const bool isAudio = id >= 0xC0 && id <= 0xDF;
             const bool isVideo = id >= 0xE0 && id <= 0xEF;
             if (isAudio || isVideo) {
                 const std::size_t payload = ParsePesHeader(packet, scan);
-                if (collect && payload > 0) {
+                if (payload > 0) {
                     if (isVideo && (scan.videoId < 0 || scan.videoId == id)) {
                         scan.videoId = id;
                         Append(scan.video, packet.subspan(payload), kVideoPayloadLimit);
+                        scan.pictures.Feed(packet.subspan(payload));
                     } else if (isAudio && (scan.audioId < 0 || scan.audioId == id)) {
                         scan.audioId = id;
                         Append(scan.audio, packet.subspan(payload), kAudioPayloadLimit);
@@ -200,6 +257,23 @@ void ScanProgram(Span bytes, Scan& scan, bool collect) {
             pos += 4;
         }
     }
+}
+
+// Frames of a video elementary stream, read through in large blocks.
+std::uint64_t CountElementaryFrames(const ByteSource& source) {
+    MpegPictureCounter counter;
+    std::vector<std::uint8_t> block(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kMpegReadBlock, source.Size())));
+    for (std::uint64_t pos = 0; pos < source.Size();) {
+        const std::size_t got = source.ReadAt(pos, block.data(), block.size());
+        if (got == 0) {
+            break;
+        }
+        counter.Feed(Span(block).first(got));
+        pos += got;
+    }
+    counter.Finish();
+    return counter.Frames();
 }
 
 double FrameRateOf(unsigned code) {
@@ -319,49 +393,6 @@ std::optional<MpegAudioInfo> FindAudioHeader(Span bytes, std::size_t searchLimit
     return std::nullopt;
 }
 
-std::optional<double> GopTime(const std::uint8_t* p, double frameRate) {
-    const unsigned hours = (p[0] >> 2) & 0x1F;
-    const unsigned minutes = (p[0] & 3) << 4 | p[1] >> 4;
-    const unsigned seconds = (p[1] & 7) << 3 | p[2] >> 5;
-    const unsigned pictures = (p[2] & 0x1F) << 1 | p[3] >> 7;
-    if (minutes > 59 || seconds > 59) {
-        return std::nullopt;
-    }
-    const double frames = frameRate > 0 ? pictures / frameRate : 0.0;
-    return hours * 3600.0 + minutes * 60.0 + seconds + frames;
-}
-
-// First GOP time of the head, last GOP time of the tail and the pictures after it.
-std::optional<double> TimeCodeDuration(Span head, Span tail, double frameRate) {
-    std::optional<double> first;
-    for (std::size_t pos = NextStartCode(head, 0); pos + 8 <= head.size();
-         pos = NextStartCode(head, pos + 3)) {
-        if (head[pos + 3] == 0xB8) {
-            first = GopTime(head.data() + pos + 4, frameRate);
-            break;
-        }
-    }
-    std::optional<double> last;
-    std::size_t picturesAfter = 0;
-    for (std::size_t pos = NextStartCode(tail, 0); pos + 4 <= tail.size();
-         pos = NextStartCode(tail, pos + 3)) {
-        if (tail[pos + 3] == 0xB8 && pos + 8 <= tail.size()) {
-            last = GopTime(tail.data() + pos + 4, frameRate);
-            picturesAfter = 0;
-        } else if (tail[pos + 3] == 0x00) {
-            ++picturesAfter;
-        }
-    }
-    if (!first || !last || frameRate <= 0) {
-        return std::nullopt;
-    }
-    const double duration = *last - *first + picturesAfter / frameRate;
-    if (*last <= *first || duration <= 0) {
-        return std::nullopt;
-    }
-    return duration;
-}
-
 std::vector<std::uint8_t> ReadWindow(const ByteSource& source, std::uint64_t offset,
                                      std::uint64_t count) {
     auto bytes = source.ReadBlock(offset, count, kMpegScanWindow);
@@ -402,34 +433,30 @@ double MpegVideoInfo::DisplayAspectRatio() const {
 MpegResult ReadMpeg(const ByteSource& source) {
     MpegResult result;
     const std::uint64_t size = source.Size();
-    const std::uint64_t headLength = std::min(size, kMpegScanWindow);
-    const auto head = ReadWindow(source, 0, headLength);
-    const std::uint64_t tailLength = std::min(size, kMpegScanWindow);
-    const auto tail = size > headLength ? ReadWindow(source, size - tailLength, tailLength) : head;
+    const auto head = ReadWindow(source, 0, std::min(size, kMpegScanWindow));
 
     MpegInfo info;
     info.fileSize = size;
     info.dataSize = size;
     info.compressionType = MakeFourCC("MPEG");
 
+    std::uint64_t frames = 0;
     const std::size_t first = NextStartCode(head, 0);
     const bool startsWithCode = first < kStartSearchLimit && first + 4 <= head.size();
     if (startsWithCode && head[first + 3] == 0xBA) {
         info.kind = MpegStreamKind::Program;
-        Scan headScan;
-        ScanProgram(head, headScan, true);
-        Scan tailScan;
-        tailScan.scr.anchor = headScan.scr.anchor;
-        tailScan.pts.anchor = headScan.pts.anchor;
-        ScanProgram(tail, tailScan, false);
-        info.mpeg2System = headScan.mpeg2;
-        info.muxRate = headScan.muxRate;
-        info.video = ParseSequence(headScan.video);
-        info.audio = FindAudioHeader(headScan.audio, headScan.audio.size());
-        const std::uint64_t ptsSpan = std::max(headScan.pts.maxDistance, tailScan.pts.maxDistance);
-        const std::uint64_t scrSpan = std::max(headScan.scr.maxDistance, tailScan.scr.maxDistance);
-        if (ptsSpan > 0 || scrSpan > 0) {
-            info.durationSeconds = (ptsSpan > 0 ? ptsSpan : scrSpan) / kClock;
+        Scan scan;
+        ScanProgram(source, scan);
+        scan.pictures.Finish();
+        frames = scan.pictures.Frames();
+        info.mpeg2System = scan.mpeg2;
+        info.muxRate = scan.muxRate;
+        info.video = ParseSequence(scan.video);
+        info.audio = FindAudioHeader(scan.audio, scan.audio.size());
+        const std::uint64_t span =
+            scan.pts.maxDistance > 0 ? scan.pts.maxDistance : scan.scr.maxDistance;
+        if (span > 0) {
+            info.durationSeconds = span / kClock;
             info.durationSource = MpegDurationSource::Timestamps;
         } else if (info.muxRate > 0) {
             info.durationSeconds = static_cast<double>(size) / info.muxRate;
@@ -438,11 +465,8 @@ MpegResult ReadMpeg(const ByteSource& source) {
     } else if (startsWithCode && head[first + 3] == 0xB3) {
         info.kind = MpegStreamKind::Video;
         info.video = ParseSequence(head);
-        const double rate = info.video ? info.video->frameRate : 0.0;
-        if (auto duration = TimeCodeDuration(head, tail, rate)) {
-            info.durationSeconds = *duration;
-            info.durationSource = MpegDurationSource::TimeCodes;
-        } else if (info.video && info.video->bitRate > 0) {
+        frames = CountElementaryFrames(source);
+        if (info.video && info.video->bitRate > 0) {
             info.durationSeconds = static_cast<double>(size) * 8 / info.video->bitRate;
             info.durationSource = MpegDurationSource::BitRate;
         }
@@ -463,9 +487,16 @@ MpegResult ReadMpeg(const ByteSource& source) {
     }
     if (info.video) {
         info.compressorName = info.video->mpeg2 ? "MPEG-2 Video" : "MPEG-1 Video";
-        // A duration from a hostile mux rate can be absurd; keep the count representable.
-        const double frames = std::min(info.durationSeconds * info.video->frameRate, 1e15);
-        info.frameCount = static_cast<std::uint64_t>(std::llround(frames));
+        if (frames > 0 && info.video->frameRate > 0) {
+            // Every coded picture is shown for one frame period, the last one included.
+            info.frameCount = frames;
+            info.durationSeconds = static_cast<double>(frames) / info.video->frameRate;
+            info.durationSource = MpegDurationSource::PictureCount;
+        } else {
+            // A duration from a hostile mux rate can be absurd; keep the count representable.
+            const double estimate = std::min(info.durationSeconds * info.video->frameRate, 1e15);
+            info.frameCount = static_cast<std::uint64_t>(std::llround(estimate));
+        }
     }
     result.info = std::move(info);
     return result;

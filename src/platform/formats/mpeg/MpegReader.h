@@ -2,6 +2,7 @@
 
 #include "platform/formats/core/ByteSource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,7 +34,9 @@ struct MpegAudioInfo {
 };
 
 enum class MpegStreamKind { Program, Video, Audio };
-enum class MpegDurationSource { None, Timestamps, TimeCodes, MuxRate, BitRate };
+// Where the duration came from: the number of coded pictures over the frame rate when the
+// file has video, else the timestamps, the mux rate or the bit rate.
+enum class MpegDurationSource { None, PictureCount, Timestamps, MuxRate, BitRate };
 
 struct MpegInfo {
     MpegStreamKind kind = MpegStreamKind::Program;
@@ -49,7 +52,7 @@ struct MpegInfo {
     std::uint32_t compressionType = 0; // "MPEG"
     std::string compressorName;        // "MPEG-1 Video" or "MPEG-2 Video"; empty without video
     std::uint16_t depth = 24;
-    std::uint64_t frameCount = 0; // duration times frame rate
+    std::uint64_t frameCount = 0; // coded pictures of the video stream (field pairs as one)
     std::uint64_t dataSize = 0;   // the file size
 };
 
@@ -58,11 +61,13 @@ struct MpegResult {
     std::string error;
 };
 
-// Reads an MPEG-1 or MPEG-2 program stream or elementary stream. Only the first and the last
-// few hundred kilobytes are read, whatever the size of the file.
+// Reads an MPEG-1 or MPEG-2 program stream or elementary stream. A file with video is read
+// through once, in blocks of kMpegReadBlock, to count its pictures; the headers come from the
+// first kMpegScanWindow bytes of an elementary stream, or from the first payload bytes of a
+// program stream's first video and audio streams.
 MpegResult ReadMpeg(const ByteSource& source);
 
-// The bytes of the head and tail windows ReadMpeg looks at.
 inline constexpr std::uint64_t kMpegScanWindow = 256 * 1024;
+inline constexpr std::size_t kMpegReadBlock = 4 * 1024 * 1024;
 
 } // namespace kv::formats

@@ -124,6 +124,8 @@ constexpr std::uint32_t kStbl = MakeFourCC("stbl");
 constexpr std::uint32_t kStsd = MakeFourCC("stsd");
 constexpr std::uint32_t kStts = MakeFourCC("stts");
 constexpr std::uint32_t kStsz = MakeFourCC("stsz");
+constexpr std::uint32_t kStco = MakeFourCC("stco");
+constexpr std::uint32_t kCo64 = MakeFourCC("co64");
 constexpr std::uint32_t kUdta = MakeFourCC("udta");
 constexpr std::uint32_t kCtyp = MakeFourCC("ctyp");
 constexpr std::uint32_t kVide = MakeFourCC("vide");
@@ -147,6 +149,8 @@ bool ReadTimeHeader(std::span<const std::uint8_t> bytes, std::uint32_t& scale,
     return cursor.ok();
 }
 
+} // namespace
+
 std::optional<QtImageDescription> ParseImageDescription(std::span<const std::uint8_t> entry) {
     Cursor cursor(entry);
     cursor.Skip(4);
@@ -169,6 +173,8 @@ std::optional<QtImageDescription> ParseImageDescription(std::span<const std::uin
     return image;
 }
 
+namespace {
+
 std::optional<QtSoundDescription> ParseSoundDescription(std::span<const std::uint8_t> entry) {
     Cursor cursor(entry);
     cursor.Skip(4);
@@ -185,7 +191,15 @@ std::optional<QtSoundDescription> ParseSoundDescription(std::span<const std::uin
         return std::nullopt;
     }
     sound.rateHz = sound.sampleRate / 65536.0;
-    if (version == 2) {
+    if (version == 1) {
+        sound.samplesPerPacket = cursor.U32BE();
+        cursor.Skip(4); // bytes per packet of one channel
+        sound.bytesPerFrame = cursor.U32BE();
+        if (!cursor.ok()) {
+            sound.samplesPerPacket = 0;
+            sound.bytesPerFrame = 0;
+        }
+    } else if (version == 2) {
         // Version 2 keeps the rate as a double and the channels and bits as 32-bit fields.
         cursor.Skip(4);
         const double rate = std::bit_cast<double>(cursor.U64BE());
@@ -242,6 +256,11 @@ void ForEachRecord(const ByteSource& source, const Atom& atom, std::uint64_t hea
     }
 }
 
+struct Range {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+};
+
 bool IsUncompressedSound(std::uint32_t code) {
     return code == MakeFourCC("raw ") || code == MakeFourCC("twos") || code == MakeFourCC("sowt") ||
            code == MakeFourCC("NONE") || code == 0;
@@ -276,13 +295,19 @@ void ReadSampleTable(const ByteSource& source, const Atom& stbl, QtTrack& track)
             std::uint64_t bytes = 0;
             if (constant != 0) {
                 bytes = constant * count;
-                // Uncompressed sound counts single sound samples of one byte each in the table.
+                // Sound stored with a size of 1 counts its samples, not its bytes: whole
+                // frames for uncompressed sound, packets by the description for compressed
+                // sound (without one, the chunks' extent below bounds it).
                 if (constant == 1 && track.sound &&
                     IsUncompressedSound(track.sound->compressionType)) {
                     const std::uint64_t frame =
                         std::max<std::uint64_t>(1, track.sound->channels) *
                         std::max<std::uint64_t>(1, track.sound->sampleSize / 8);
                     bytes = count * frame;
+                } else if (constant == 1 && track.sound && track.sound->samplesPerPacket > 0 &&
+                           track.sound->bytesPerFrame > 0) {
+                    const std::uint64_t perPacket = track.sound->samplesPerPacket;
+                    bytes = (count + perPacket - 1) / perPacket * track.sound->bytesPerFrame;
                 }
                 sizedSamples = count;
             } else {
@@ -298,6 +323,58 @@ void ReadSampleTable(const ByteSource& source, const Atom& stbl, QtTrack& track)
         }
     }
     track.sampleCount = timedSamples ? *timedSamples : sizedSamples.value_or(0);
+
+    const auto stco = FindChild(source, stbl, kStco);
+    const auto co64 = stco ? std::nullopt : FindChild(source, stbl, kCo64);
+    if (const auto& table = stco ? stco : co64) {
+        const std::size_t width = stco ? 4 : 8;
+        std::array<std::uint8_t, 8> head{};
+        if (table->size >= 8 && source.ReadExact(table->dataOffset, head.data(), 8)) {
+            ForEachRecord(source, *table, 8, GetU32BE(head.data() + 4), width,
+                          [&](const std::uint8_t* record) {
+                              track.chunkOffsets.push_back(
+                                  width == 4 ? GetU32BE(record)
+                                             : std::uint64_t{GetU32BE(record)} << 32 |
+                                                   GetU32BE(record + 4));
+                          });
+        }
+    }
+}
+
+// The bytes each track's chunks can occupy: from a chunk's offset to the next chunk of any
+// track, the last one to the end of the media data that holds it (or of the file).
+void MeasureChunks(std::vector<QtTrack>& tracks, const std::vector<Range>& mediaData,
+                   std::uint64_t fileSize) {
+    std::vector<std::uint64_t> starts;
+    for (const QtTrack& track : tracks) {
+        starts.insert(starts.end(), track.chunkOffsets.begin(), track.chunkOffsets.end());
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const auto endOfData = [&](std::uint64_t offset) {
+        for (const Range& range : mediaData) {
+            if (offset >= range.begin && offset < range.end) {
+                return range.end;
+            }
+        }
+        return fileSize;
+    };
+    for (QtTrack& track : tracks) {
+        if (track.chunkOffsets.empty()) {
+            continue;
+        }
+        std::uint64_t total = 0;
+        for (const std::uint64_t offset : track.chunkOffsets) {
+            const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
+            const std::uint64_t dataEnd = endOfData(offset);
+            const std::uint64_t end = next == starts.end() ? dataEnd : std::min(*next, dataEnd);
+            total += end > offset ? end - offset : 0;
+        }
+        track.chunkBytes = total;
+        if (track.hasSampleSizes) {
+            track.sampleBytes = std::min(track.sampleBytes, total);
+        }
+    }
 }
 
 QtTrack ReadTrack(const ByteSource& source, const Atom& trak) {
@@ -362,6 +439,7 @@ QuickTimeResult ReadQuickTime(const ByteSource& source) {
     bool sawAtom = false;
     bool firstPlausible = false;
     QuickTimeInfo info;
+    std::vector<Range> mediaData;
     const WalkEnd walked = WalkAtoms(source, 0, source.Size(), true, [&](const Atom& atom) {
         if (!sawAtom) {
             sawAtom = true;
@@ -372,6 +450,7 @@ QuickTimeResult ReadQuickTime(const ByteSource& source) {
         }
         if (atom.type == kMdat) {
             info.mdatBytes += atom.size;
+            mediaData.push_back({atom.dataOffset, atom.end()});
         } else if (atom.type == kMoov && !moov) {
             moov = atom;
         }
@@ -411,6 +490,7 @@ QuickTimeResult ReadQuickTime(const ByteSource& source) {
         return true;
     });
 
+    MeasureChunks(info.tracks, mediaData, source.Size());
     bool anySizes = false;
     bool sawVideo = false;
     for (const auto& track : info.tracks) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct QtSoundDescription {
     std::uint16_t sampleSize = 0; // bits
     std::uint32_t sampleRate = 0; // 16.16 fixed-point samples per second (at most 65535.99)
     double rateHz = 0.0;          // samples per second, also above what 16.16 holds
+    // Version 1 descriptions of compressed sound: samples of one packet, bytes of one packet
+    // of all channels; 0 when not stored.
+    std::uint32_t samplesPerPacket = 0;
+    std::uint32_t bytesPerFrame = 0;
 
     double SampleRateHz() const { return rateHz; }
 };
@@ -42,8 +47,10 @@ struct QtTrack {
     std::uint32_t mediaTimeScale = 0;
     std::uint64_t mediaDuration = 0;
     std::uint64_t sampleCount = 0; // from the time-to-sample table, else the sample size table
-    std::uint64_t sampleBytes = 0; // bytes of all samples of the track
+    std::uint64_t sampleBytes = 0; // bytes of all samples of the track, at most chunkBytes
     bool hasSampleSizes = false;
+    std::vector<std::uint64_t> chunkOffsets; // from the chunk offset table (32 or 64 bits)
+    std::uint64_t chunkBytes = 0; // bytes from each chunk to the next one or its data's end
     std::optional<QtImageDescription> image;
     std::optional<QtSoundDescription> sound;
 };
@@ -79,6 +86,10 @@ struct QuickTimeResult {
 // Reads the movie header atoms of a QuickTime movie; only atom headers, the movie header
 // and the tables it needs are read, never the media data.
 QuickTimeResult ReadQuickTime(const ByteSource& source);
+
+// An image description as stored (a sample description entry of a video track, or the one a
+// picture carries): size, compression type, ... depth.
+std::optional<QtImageDescription> ParseImageDescription(std::span<const std::uint8_t> entry);
 
 // How many user data items of `type` the movie has.
 std::size_t CountUserDataType(const QuickTimeInfo& info, std::uint32_t type);
