@@ -5,6 +5,7 @@
 #include "common/PathBytes.h"
 #include "common/SignedNumber.h"
 #include "info/InfoPanel.h"
+#include "platform/formats/core/MediaExtensions.h"
 #include "platform/image/ImageMan.h"
 #include "platform/image/PictureFacts.h"
 
@@ -47,11 +48,15 @@ constexpr std::array kImageTypes{
     ImageTypeRow{"TIF", 20, ImageKind::Tiff, "Tagged Image File Format"},
     ImageTypeRow{"WMF", 22, ImageKind::Wmf, "Windows 3.0 Metafile Image Format"},
     ImageTypeRow{"WPG", 23, ImageKind::Wpg, "WordPerfect Graphic Image Format"},
+    ImageTypeRow{"PNG", 24, ImageKind::Png, "Portable Network Graphics Format"},
+    ImageTypeRow{"WEBP", 25, ImageKind::WebP, "WebP Image Format"},
 };
 
+// A long spelling (".jpeg", ".tiff") finds the row of its type.
 const ImageTypeRow* RowOfExtension(const QString& extension) {
+    const std::string type = formats::CanonicalExtension(extension.toStdString());
     for (const ImageTypeRow& row : kImageTypes) {
-        if (extension.compare(QLatin1String(row.extension), Qt::CaseInsensitive) == 0) {
+        if (type == row.extension) {
             return &row;
         }
     }

@@ -175,11 +175,13 @@ TEST(ImageInfo, FormatNamesByTypeNumber) {
         {20, "Tagged Image File Format"},
         {22, "Windows 3.0 Metafile Image Format"},
         {23, "WordPerfect Graphic Image Format"},
+        {24, "Portable Network Graphics Format"},
+        {25, "WebP Image Format"},
         {0, ""},
         {1, ""},
         {3, ""},
         {21, ""},
-        {24, ""},
+        {26, ""},
         {kPictureLoaderTypeNumber, ""},
     };
     for (const Case& c : cases) {
@@ -218,8 +220,14 @@ TEST(ImageInfo, TypeNumberFromTheExtensionUnlessTheBytesSayOtherwise) {
         {"/pics/a.tif", ImageKind::Bmp, 2},
         {"/pics/a.jpeg", ImageKind::Jpeg, 12},
         {"/pics/a.tiff", ImageKind::Tiff, 20},
+        // Long spellings count as their type before the bytes are known.
+        {"/pics/a.JFIF", ImageKind::Unknown, 12},
+        {"/pics/a.tiff", ImageKind::Unknown, 20},
+        {"/pics/a.png", ImageKind::Unknown, 24},
+        {"/pics/a.png", ImageKind::Png, 24},
+        {"/pics/a.bmp", ImageKind::Png, 24},
+        {"/pics/a.webp", ImageKind::WebP, 25},
         // Kinds without a row, and names without an image extension.
-        {"/pics/a.bmp", ImageKind::Png, 0},
         {"/pics/a.pic", ImageKind::Pict, 0},
         {"/pics/a.pic", ImageKind::Unknown, 0},
         {"/pics/a.avi", ImageKind::Unknown, 0},
