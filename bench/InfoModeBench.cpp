@@ -19,7 +19,7 @@ constexpr int kProbed = 100;
 
 struct MixedFiles {
     kv::test::TestDir dir;
-    QStringList paths;
+    QList<QByteArray> paths;
 
     MixedFiles() {
         namespace t = kv::test;
@@ -49,7 +49,7 @@ struct MixedFiles {
         for (int i = 0; i < kFiles; ++i) {
             const auto& [extension, bytes] = kinds[static_cast<std::size_t>(i) % kinds.size()];
             const auto file = dir.Write("file" + std::to_string(i) + "." + extension, bytes);
-            paths.push_back(QString::fromStdString(file.string()));
+            paths.push_back(QByteArray::fromStdString(file.string()));
         }
     }
 };
@@ -60,7 +60,7 @@ MixedFiles& Files() {
 }
 
 void InfoModeOverMixedFiles(benchmark::State& state) {
-    const QStringList& paths = Files().paths;
+    const QList<QByteArray>& paths = Files().paths;
     std::FILE* sink = std::fopen("/dev/null", "w");
     double milliseconds = 0;
     for (auto _ : state) {
@@ -77,7 +77,7 @@ void InfoModeOverMixedFiles(benchmark::State& state) {
 BENCHMARK(InfoModeOverMixedFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void FfprobeOverMixedFiles(benchmark::State& state) {
-    const QStringList& paths = Files().paths;
+    const QList<QByteArray>& paths = Files().paths;
     double milliseconds = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
+#include "app/CommandLine.h"
 #include "app/InfoMode.h"
 #include "app/Session.h"
 #include "app/Startup.h"
-#include "app/StartupRules.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
 #include "platform/media/EngineSounds.h"
@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <filesystem>
 
 namespace {
 
@@ -36,25 +36,33 @@ QString FindShareDir() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The information mode needs no display; without one it draws off screen.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--info" && !std::getenv("DISPLAY") &&
-            !std::getenv("WAYLAND_DISPLAY")) {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        }
+    // Our options are read from the raw bytes; Qt gets none, so no file name is ever taken
+    // for one of its own options (its settings come from its environment variables).
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(QByteArray(argv[i]));
     }
-    QApplication application(argc, argv);
+    const auto line =
+        kv::app::ParseCommandLine(arguments, QByteArray(std::filesystem::current_path().c_str()));
+    if (line.help) {
+        std::fputs(kv::app::UsageText().constData(), stdout);
+        return 0;
+    }
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "kestrelvista95: %s (see kestrelvista95 --help)\n",
+                     qUtf8Printable(line.error));
+        return 2;
+    }
+    // The information mode needs no display; without one it draws off screen.
+    if (line.info && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName("kestrelvista95");
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const auto line = kv::app::ParseCommandLine(QApplication::arguments(), QDir::currentPath());
-    if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "kestrelvista95: %s\n", qUtf8Printable(line.error));
-        std::fprintf(stderr, "usage: kestrelvista95 [--home DIR] [--windows-kind=win31|winnt|"
-                             "win95] [--no-effects] [--headless-media] [FILE]\n"
-                             "       kestrelvista95 --info FILE...\n");
-        return 2;
-    }
     if (line.info) {
         return kv::app::RunInfoMode(line.infoFiles, true, stdout, stderr);
     }

@@ -8,6 +8,7 @@
 #include "play/InformationPlayer.h"
 #include "shell/MediaTypes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -25,7 +26,8 @@ bool MovieEngineAvailable(std::optional<bool>& known) {
 
 } // namespace
 
-int RunInfoMode(const QStringList& files, bool headlessMedia, std::FILE* out, std::FILE* errors) {
+int RunInfoMode(const QList<QByteArray>& files, bool headlessMedia, std::FILE* out,
+                std::FILE* errors) {
     int status = 0;
     std::optional<bool> movies;
     QString openFailure;
@@ -34,7 +36,8 @@ int RunInfoMode(const QStringList& files, bool headlessMedia, std::FILE* out, st
     platform::ScriptedPrompter prompter;
     files::ScriptedSoundPlayer silence;
     silence.soundsOn = false;
-    for (const QString& file : files) {
+    for (const QByteArray& path : files) {
+        const QString file = QFile::decodeName(path);
         const QFileInfo facts(file);
         if (!facts.isFile() || !facts.isReadable()) {
             std::fprintf(errors, "kestrelvista95: %s: %s\n", qUtf8Printable(file),

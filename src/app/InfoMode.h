@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 #include <cstdio>
 
 namespace kv::app {
@@ -10,6 +10,7 @@ namespace kv::app {
 // empty line after each file), opening each as the preview would. Messages an open would show
 // go to `errors`. Returns 0 when every file was described, 1 when one could not be read or
 // opened.
-int RunInfoMode(const QStringList& files, bool headlessMedia, std::FILE* out, std::FILE* errors);
+int RunInfoMode(const QList<QByteArray>& files, bool headlessMedia, std::FILE* out,
+                std::FILE* errors);
 
 } // namespace kv::app

@@ -6,6 +6,7 @@
 #include "shell/MediaTypes.h"
 #include "shell/Selection.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -29,8 +30,8 @@ struct StartOptions {
     QString programHome;
     QString shareDir;
     std::optional<settings::WindowsKind> windowsKind;
-    QString commandLineFile; // absolute, resolved against the start directory
-    bool effects = true;     // --no-effects turns the opening effects off
+    QByteArray commandLineFile; // absolute, resolved against the start directory
+    bool effects = true;        // --no-effects turns the opening effects off
     bool headlessMedia = false;
 };
 

@@ -3,6 +3,7 @@
 #include "fixtures/RiffFixtures.h"
 #include "support/TestDir.h"
 
+#include <QFile>
 #include <QImage>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -38,7 +39,11 @@ InfoRun RunInfo(const QStringList& files) {
     std::FILE* out = std::tmpfile();
     std::FILE* errors = std::tmpfile();
     InfoRun run;
-    run.status = app::RunInfoMode(files, true, out, errors);
+    QList<QByteArray> paths;
+    for (const QString& file : files) {
+        paths.push_back(QFile::encodeName(file));
+    }
+    run.status = app::RunInfoMode(paths, true, out, errors);
     run.out = Drain(out);
     run.errors = Drain(errors);
     return run;

@@ -158,19 +158,3 @@ TEST(StartupRules, QuickTimeMessagesByResult) {
     EXPECT_TRUE(app::QuickTimeInitializationMessages({MovieEngineStatus::Ok, 131072}).empty());
     EXPECT_EQ(app::QuickTimeInitializationMessages({MovieEngineStatus::Ok, 999}).size(), 1u);
 }
-
-TEST(StartupRules, CommandLine) {
-    const auto line = app::ParseCommandLine(
-        {"kv", "--home", "cfg", "--windows-kind=WinNT", "pics/a.bmp"}, "/start/here");
-    EXPECT_TRUE(line.error.isEmpty());
-    EXPECT_EQ(line.home, "/start/here/cfg");
-    EXPECT_EQ(line.windowsKind, settings::WindowsKind::WinNT);
-    EXPECT_EQ(line.file, "/start/here/pics/a.bmp");
-    EXPECT_EQ(app::ParseCommandLine({"kv", "/abs/B.Bmp"}, "/x").file, "/abs/B.Bmp");
-    for (const QStringList& bad :
-         {QStringList{"kv", "--home"}, QStringList{"kv", "--bogus"},
-          QStringList{"kv", "--windows-kind=os2"}, QStringList{"kv", "a", "b"}}) {
-        EXPECT_FALSE(app::ParseCommandLine(bad, "/x").error.isEmpty())
-            << bad.join(' ').toStdString();
-    }
-}

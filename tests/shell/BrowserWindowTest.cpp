@@ -7,6 +7,7 @@
 #include "support/TestDir.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -39,7 +40,7 @@ protected:
         app::StartOptions options;
         options.programHome = Q(home.path());
         options.effects = false;
-        options.commandLineFile = commandLineFile;
+        options.commandLineFile = QFile::encodeName(commandLineFile);
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
         session = std::make_unique<app::Session>(options, std::move(services));
