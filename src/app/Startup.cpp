@@ -32,7 +32,7 @@ Program::Outcome Program::StartProgram() {
 
     // A second copy brings the first forward and ends without a word.
     if (!services.instance->Acquire()) {
-        services.instance->ActivateOther();
+        services.instance->ActivateOther(session_.options.commandLineFile);
         return Outcome::DuplicateInstance;
     }
 
@@ -83,6 +83,11 @@ Program::Outcome Program::StartProgram() {
         }
         mainWindow_->raise();
         mainWindow_->activateWindow();
+    };
+    // A later start's file is selected here, as if this copy had been started with it.
+    services.instance->onFileForwarded = [this](const QByteArray& file) {
+        session_.options.commandLineFile = file;
+        mainWindow_->SelectSingleFile(true, QString());
     };
 
     LoadSettings();

@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <memory>
 #include <unistd.h>
 
 namespace kv::platform {
@@ -12,18 +13,21 @@ namespace kv::platform {
 namespace {
 
 constexpr int kConnectMs = 1000;
-const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// A request line is short; a peer that sends more without a line end is not one of ours.
+constexpr qsizetype kMostRequestBytes = 64 * 1024;
 
 // True when an instance answers on `name` and took the request.
-bool TellRunningInstance(const QString& name) {
+bool TellRunningInstance(const QString& name, const QByteArray& request) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectMs)) {
         return false;
     }
-    socket.write(kActivate);
+    socket.write(request);
     socket.flush();
-    const bool sent = socket.waitForBytesWritten(kConnectMs) || socket.bytesToWrite() == 0;
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kConnectMs)) {
+    }
+    const bool sent = socket.bytesToWrite() == 0;
     socket.disconnectFromServer();
     return sent;
 }
@@ -79,18 +83,50 @@ bool DesktopInstanceLock::Acquire() {
     return true;
 }
 
-bool DesktopInstanceLock::ActivateOther() {
-    return TellRunningInstance(serverName_);
+QByteArray InstanceRequest(const QByteArray& file) {
+    QByteArray request = QByteArrayLiteral("activate\n");
+    if (!file.isEmpty()) {
+        request += "select " + file.toBase64() + '\n';
+    }
+    return request;
+}
+
+bool DesktopInstanceLock::ActivateOther(const QByteArray& file) {
+    return TellRunningInstance(serverName_, InstanceRequest(file));
 }
 
 void DesktopInstanceLock::OnConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains("activate") && onActivate) {
-                onActivate();
+        // Lines may arrive in pieces; each complete one is one request.
+        auto pending = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, pending] {
+            *pending += socket->readAll();
+            qsizetype end = 0;
+            while ((end = pending->indexOf('\n')) >= 0) {
+                const QByteArray line = pending->left(end);
+                pending->remove(0, end + 1);
+                OnRequest(line);
+            }
+            if (pending->size() > kMostRequestBytes) {
+                pending->clear();
+                socket->abort();
             }
         });
+    }
+}
+
+void DesktopInstanceLock::OnRequest(const QByteArray& line) {
+    if (line == "activate") {
+        if (onActivate) {
+            onActivate();
+        }
+    } else if (line.startsWith("select ")) {
+        const auto decoded =
+            QByteArray::fromBase64Encoding(line.mid(7), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded && decoded.decoded.startsWith('/') && onFileForwarded) {
+            onFileForwarded(decoded.decoded);
+        }
     }
 }
 

@@ -18,17 +18,22 @@ public:
     ~DesktopInstanceLock() override;
 
     bool Acquire() override;
-    bool ActivateOther() override;
+    bool ActivateOther(const QByteArray& file) override;
 
     const QString& ServerName() const { return serverName_; }
 
 private:
     void OnConnection();
+    void OnRequest(const QByteArray& line);
 
     QString serverName_;
     QString lockPath_;
     std::unique_ptr<QLocalServer> server_;
 };
+
+// The requests a later start sends, one a line: "activate", then "select <path in base64>"
+// when it was given a file.
+QByteArray InstanceRequest(const QByteArray& file);
 
 // "kestrelvista95-<user>-<digest of the home>".
 QString InstanceServerName(const QString& programHome);
