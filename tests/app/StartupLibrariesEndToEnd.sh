@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The media engines' libraries are opened when something plays, not when the program starts:
-# the program does not need them to load, and --info of a wave file never maps them.
+# the program does not need them to load, and --info of a wave file or a movie never maps them.
 set -u
 program=$(realpath "$1")
 dir=$(mktemp -d)
@@ -29,4 +29,13 @@ for engine in libmpv libfluidsynth; do
         fail "--info of a wave file loaded $engine"
     fi
 done
+ffmpeg -v error -nostdin -f lavfi -i testsrc2=size=160x120:rate=10 -t 1 -c:v mjpeg \
+    "$dir/clip.mov" < /dev/null || fail "ffmpeg could not make a movie"
+LD_DEBUG=files "$program" --info "$dir/clip.mov" > "$dir/out" 2> "$dir/loads"
+status=$?
+[ "$status" -eq 0 ] || fail "--info of a movie ended with $status"
+grep -q '^Video Length:' "$dir/out" || fail "no movie lines: $(cat "$dir/out")"
+if grep -q "file=[^ ]*libmpv" "$dir/loads"; then
+    fail "--info of a movie started the movie engine"
+fi
 echo "the engines load on first use"

@@ -1,13 +1,19 @@
 // The synthesizer's functions, bound when the first of them is called.
+#include "platform/media/EngineLibraries.h"
 #include "platform/media/LazyLibrary.h"
 
 #include <fluidsynth.h>
 
 namespace {
 
-kv::media::LazyLibrary fluidSynthLibrary{KV_FLUIDSYNTH_SONAME, "libfluidsynth.so"};
+kv::media::LazyLibrary fluidSynthLibrary({KV_FLUIDSYNTH_SONAME, "libfluidsynth.so"},
+                                         KV_FLUIDSYNTH_DIR);
 
 } // namespace
+
+bool kv::media::SynthesizerInstalled() {
+    return fluidSynthLibrary.Installed();
+}
 
 KV_LAZY_FUNCTION(fluidSynthLibrary, nullptr, fluid_settings_t*, new_fluid_settings, (void), ())
 KV_LAZY_FUNCTION(fluidSynthLibrary, , void, delete_fluid_settings, (fluid_settings_t * settings),

@@ -10,16 +10,20 @@ namespace kv::media {
 // (the information mode above all) tens of milliseconds of symbol binding.
 class LazyLibrary {
 public:
-    // The names are tried in order; the first that opens is kept.
-    LazyLibrary(std::initializer_list<const char*> names);
+    // The names are tried in order; the first that opens is kept. `buildDirectory` is where
+    // the build found the library, looked in (after LD_LIBRARY_PATH) by Installed().
+    LazyLibrary(std::initializer_list<const char*> names, const char* buildDirectory = nullptr);
 
     // The address of `symbol`, or null when the library or the symbol is missing.
     void* Symbol(const char* symbol);
     // True once the library was opened.
     bool Loaded() const;
+    // True when the library is open or one of its files is there to open; nothing is loaded.
+    bool Installed() const;
 
 private:
     const char* names_[3] = {};
+    const char* buildDirectory_ = nullptr;
     std::once_flag opened_;
     void* handle_ = nullptr;
 };

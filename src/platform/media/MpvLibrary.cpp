@@ -1,4 +1,5 @@
 // The movie engine's client functions, bound when the first of them is called.
+#include "platform/media/EngineLibraries.h"
 #include "platform/media/LazyLibrary.h"
 
 #include <mpv/client.h>
@@ -6,9 +7,13 @@
 
 namespace {
 
-kv::media::LazyLibrary mpvLibrary{KV_MPV_SONAME, "libmpv.so"};
+kv::media::LazyLibrary mpvLibrary({KV_MPV_SONAME, "libmpv.so"}, KV_MPV_DIR);
 
 } // namespace
+
+bool kv::media::MovieEngineInstalled() {
+    return mpvLibrary.Installed();
+}
 
 KV_LAZY_FUNCTION(mpvLibrary, 0, unsigned long, mpv_client_api_version, (void), ())
 KV_LAZY_FUNCTION(mpvLibrary, nullptr, mpv_handle*, mpv_create, (void), ())

@@ -1,5 +1,8 @@
 #include "platform/media/LazyLibrary.h"
 
+#include "support/TestDir.h"
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using kv::media::LazyLibrary;
@@ -19,4 +22,23 @@ TEST(LazyLibrary, AMissingLibraryGivesNoSymbols) {
     LazyLibrary library{"libkv-not-there.so.9"};
     EXPECT_EQ(library.Symbol("cos"), nullptr);
     EXPECT_FALSE(library.Loaded());
+}
+
+TEST(LazyLibrary, InstalledLooksForTheFileWithoutOpeningIt) {
+    kv::test::TestDir dir;
+    dir.Write("libkv-fake.so.1", "not a library");
+    const std::string where = dir.path().string();
+    LazyLibrary present({"libkv-fake.so.1"}, where.c_str());
+    EXPECT_TRUE(present.Installed());
+    EXPECT_FALSE(present.Loaded());
+
+    LazyLibrary absent({"libkv-other.so.1"}, where.c_str());
+    EXPECT_FALSE(absent.Installed());
+
+    // The loader's own path is looked in too.
+    LazyLibrary onPath({"libkv-fake.so.1"});
+    EXPECT_FALSE(onPath.Installed());
+    ::setenv("LD_LIBRARY_PATH", ("/nowhere:" + where).c_str(), 1);
+    EXPECT_TRUE(onPath.Installed());
+    ::unsetenv("LD_LIBRARY_PATH");
 }
