@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/InfoMode.h"
+#include "app/InfoProcess.h"
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "app/TerminationSignals.h"
@@ -53,19 +53,14 @@ int main(int argc, char** argv) {
                      qUtf8Printable(line.error));
         return 2;
     }
-    // The information mode needs no display; without one it draws off screen.
-    if (line.info && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (line.info) {
+        kv::app::RunInfoProcess(line.infoFiles, argv[0]);
     }
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName("kestrelvista95");
     QApplication::setQuitOnLastWindowClosed(false);
-
-    if (line.info) {
-        return kv::app::RunInfoMode(line.infoFiles, true, stdout, stderr);
-    }
 
     kv::app::StartOptions options;
     options.programHome = line.home.isEmpty() ? DefaultProgramHome() : line.home;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The media engines' libraries are opened when something plays, not when the program starts:
-# the program does not need them to load, and --info of a wave file or a movie never maps them.
+# The media engines' and the image codec's libraries are opened when first used, not when the
+# program starts: the program does not need them to load, and --info of a wave file or a movie
+# never maps them.
 set -u
 program=$(realpath "$1")
 dir=$(mktemp -d)
@@ -9,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 fail() { echo "$*"; exit 1; }
 
 needed=$(readelf -d "$program" | grep NEEDED)
-for engine in libmpv libfluidsynth libavcodec; do
+for engine in libmpv libfluidsynth libavcodec libGraphicsMagick; do
     if grep -q "$engine" <<< "$needed"; then
         fail "the program needs $engine to start"
     fi
@@ -24,7 +25,7 @@ LD_DEBUG=files "$program" --info "$dir/tone.wav" > "$dir/out" 2> "$dir/loads"
 status=$?
 [ "$status" -eq 0 ] || fail "--info ended with $status"
 grep -q '^Wave Format:' "$dir/out" || fail "no wave lines: $(cat "$dir/out")"
-for engine in libmpv libfluidsynth; do
+for engine in libmpv libfluidsynth libGraphicsMagick; do
     if grep -q "file=[^ ]*$engine" "$dir/loads"; then
         fail "--info of a wave file loaded $engine"
     fi
@@ -37,5 +38,8 @@ status=$?
 grep -q '^Video Length:' "$dir/out" || fail "no movie lines: $(cat "$dir/out")"
 if grep -q "file=[^ ]*libmpv" "$dir/loads"; then
     fail "--info of a movie started the movie engine"
+fi
+if grep -q "file=[^ ]*libGraphicsMagick" "$dir/loads"; then
+    fail "--info of a movie loaded the image codec"
 fi
 echo "the engines load on first use"
