@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool
   timgm6mb-soundfont fonts-dejavu-core
-  ffmpeg libjpeg-turbo-progs
+  ffmpeg libjpeg-turbo-progs mediainfo
 )
 
 missing=()
