@@ -4,22 +4,30 @@
 # shows.
 set -u
 program=$(realpath "$1")
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || { echo "needs $tool (scripts/install-deps.sh)"; exit 77; }
 done
-if [ -z "${KV_INSIDE_XVFB:-}" ]; then
-    KV_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program"
-fi
 
 dir=$(mktemp -d)
 home="$dir/home"
 mkdir -p "$home" "$dir/pics"
 first=
+xvfb=
 cleanup() {
     [ -n "$first" ] && kill "$first" 2> /dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
     rm -rf "$dir"
 }
 trap cleanup EXIT
+# The server picks a free display itself and tells its number when it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$dir/display" 2> /dev/null &
+xvfb=$!
+for _ in $(seq 1 100); do
+    [ -s "$dir/display" ] && break
+    sleep 0.05
+done
+[ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$dir/display")"
 fail() { echo "$*"; exit 1; }
 unset QT_QPA_PLATFORM
 {
