@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -33,6 +34,18 @@ QString FindShareDir() {
     return QDir::cleanPath(bin.filePath("share/kestrelvista95"));
 }
 
+// Relative file names are taken from here; a start directory that is gone (removed while the
+// shell stood in it) leaves the shell's word for it.
+QByteArray StartDirectory() {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error) {
+        return QByteArray(current.c_str());
+    }
+    const char* shell = std::getenv("PWD");
+    return QByteArray(shell && *shell == '/' ? shell : "/");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -42,8 +55,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         arguments.push_back(QByteArray(argv[i]));
     }
-    const auto line =
-        kv::app::ParseCommandLine(arguments, QByteArray(std::filesystem::current_path().c_str()));
+    const auto line = kv::app::ParseCommandLine(arguments, StartDirectory());
     if (line.help) {
         std::fputs(kv::app::UsageText().constData(), stdout);
         return 0;
