@@ -128,6 +128,12 @@ struct Mix {
             }
             samples.push_back(target);
         }
+        // KV_BENCH_KEEP_SAMPLES=DIR keeps one file of each kind there, to look at by hand.
+        if (const char* keep = std::getenv("KV_BENCH_KEEP_SAMPLES"); keep && *keep) {
+            std::filesystem::copy(dir.path() / "samples", keep,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
         // Every sample as often as the others, under names of its kind.
         for (int i = 0; i < kFiles; ++i) {
             const std::filesystem::path sample =
