@@ -1,5 +1,6 @@
 // Reading the information of a 2 GB AVI (headers and a 1,000,000-entry idx1 at its end, the
 // movie data left sparse), beside ffprobe listing the streams of the same file.
+#include "PeerCommand.h"
 #include "fixtures/RiffFixtures.h"
 #include "platform/formats/avi/AviReader.h"
 #include "support/TestDir.h"
@@ -104,13 +105,9 @@ const std::string& BigAvi() {
 }
 
 // The tool a user would reach for: ffprobe listing the streams of the same file.
-double SecondsOfFfprobe() {
-    const auto command = "ffprobe -v quiet -show_streams '" + BigAvi() + "' > /dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return status == 0 ? seconds : -1.0;
+kv::bench::PeerRun RunFfprobe() {
+    return kv::bench::RunPeerCommand("ffprobe -v quiet -show_streams '" + BigAvi() +
+                                     "' > /dev/null 2>&1");
 }
 
 void BM_AviInfoOf2GbFile(benchmark::State& state) {
@@ -132,8 +129,11 @@ void BM_AviInfoOf2GbFile(benchmark::State& state) {
     state.counters["indexed_samples"] = static_cast<double>(samples);
     state.counters["last_key_frame"] = static_cast<double>(key);
     // Timed once: ffprobe walks the whole sparse file, which takes many seconds.
-    static const double ffprobe = SecondsOfFfprobe();
-    state.counters["ffprobe_seconds"] = ffprobe;
+    static const kv::bench::PeerRun ffprobe = RunFfprobe();
+    if (kv::bench::PeerFailed(state, ffprobe)) {
+        return;
+    }
+    state.counters["ffprobe_seconds"] = ffprobe.seconds;
 }
 BENCHMARK(BM_AviInfoOf2GbFile)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // Listing a directory of 100,000 files into the main window's file list with the
 // all-multimedia filter, and selecting all of them, beside `ls -f` on the same directory.
+#include "PeerCommand.h"
 #include "QtBenchmarkMain.h"
 #include "app/Session.h"
 #include "platform/desktop/ScriptedServices.h"
@@ -89,7 +90,9 @@ BENCHMARK(SelectAllFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 void LsF(benchmark::State& state) {
     const std::string command = "ls -f '" + Tree().path().string() + "' > /dev/null";
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::system(command.c_str()));
+        if (kv::bench::PeerFailed(state, kv::bench::RunPeerCommand(command))) {
+            return;
+        }
     }
 }
 BENCHMARK(LsF)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,6 +2,7 @@
 // control's step-and-picture path, and ffmpeg decoding the same file to nothing for scale
 // (its time includes starting the process).
 
+#include "PeerCommand.h"
 #include "QtBenchmarkMain.h"
 #include "fixtures/FlicFixtures.h"
 #include "platform/formats/flic/FlicDecoder.h"
@@ -101,14 +102,11 @@ void Ffmpeg(benchmark::State& state, bool flc) {
         "ffmpeg -v error -nostdin -i '" + FileOf(flc).string() + "' -f null - >/dev/null 2>&1";
     double frames = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const int status = std::system(command.c_str());
-        const auto stop = std::chrono::steady_clock::now();
-        if (status != 0) {
-            state.SkipWithError("ffmpeg failed");
+        const auto run = kv::bench::RunPeerCommand(command);
+        if (kv::bench::PeerFailed(state, run)) {
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        state.SetIterationTime(run.seconds);
         frames += kFrames;
     }
     FramesPerSecond(state, frames);

@@ -2,6 +2,7 @@
 // a full decode of it, and a batch save of 100 HD pictures as JPEG — each beside the
 // libjpeg-turbo command-line tools doing the same work in the same run.
 
+#include "PeerCommand.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSaver.h"
 #include "platform/image/QtPixmaps.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,15 +49,18 @@ const std::string& BigJpeg() {
     return path;
 }
 
-// Milliseconds per run of `command`, over `runs` runs.
-double TimeCommand(const std::string& command, int runs) {
-    const auto start = Clock::now();
+// Milliseconds per run of `command` over `runs` runs; nothing, and the benchmark stopped,
+// when a run failed.
+std::optional<double> TimeCommand(benchmark::State& state, const std::string& command, int runs) {
+    double seconds = 0;
     for (int i = 0; i < runs; ++i) {
-        if (std::system(command.c_str()) != 0) {
-            return -1.0;
+        const auto run = kv::bench::RunPeerCommand(command);
+        if (kv::bench::PeerFailed(state, run)) {
+            return std::nullopt;
         }
+        seconds += run.seconds;
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / runs;
+    return seconds * 1000.0 / runs;
 }
 
 void PreviewOfLargeJpeg(benchmark::State& state) {
@@ -75,8 +80,9 @@ void PreviewOfLargeJpeg(benchmark::State& state) {
     state.counters["ours_ms"] =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
         static_cast<double>(state.iterations());
-    state.counters["djpeg_scale_1_8_ms"] =
-        TimeCommand("djpeg -scale 1/8 -outfile /dev/null " + path, 5);
+    if (const auto ms = TimeCommand(state, "djpeg -scale 1/8 -outfile /dev/null " + path, 5)) {
+        state.counters["djpeg_scale_1_8_ms"] = *ms;
+    }
 }
 BENCHMARK(PreviewOfLargeJpeg)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -94,7 +100,9 @@ void FullDecodeOfLargeJpeg(benchmark::State& state) {
     state.counters["ours_ms"] =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
         static_cast<double>(state.iterations());
-    state.counters["djpeg_ms"] = TimeCommand("djpeg -outfile /dev/null " + path, 3);
+    if (const auto ms = TimeCommand(state, "djpeg -outfile /dev/null " + path, 3)) {
+        state.counters["djpeg_ms"] = *ms;
+    }
 }
 BENCHMARK(FullDecodeOfLargeJpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -119,8 +127,9 @@ void SaveHundredHdJpegs(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
         static_cast<double>(state.iterations());
     const std::string out = (Dir().path() / "cjpeg.jpg").string();
-    state.counters["cjpeg_ms_per_100"] =
-        TimeCommand("cjpeg -quality 75 -outfile " + out + " " + ppm, 100) * 100.0;
+    if (const auto ms = TimeCommand(state, "cjpeg -quality 75 -outfile " + out + " " + ppm, 100)) {
+        state.counters["cjpeg_ms_per_100"] = *ms * 100.0;
+    }
 }
 BENCHMARK(SaveHundredHdJpegs)->Unit(benchmark::kMillisecond)->Iterations(1);
 

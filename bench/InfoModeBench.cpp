@@ -1,5 +1,6 @@
 // The information mode over 1,000 mixed media files, beside ffprobe -show_streams on the same
 // files (ffprobe on the first 100 of them; both reported per file).
+#include "PeerCommand.h"
 #include "QtBenchmarkMain.h"
 #include "app/InfoMode.h"
 #include "fixtures/FlicFixtures.h"
@@ -84,7 +85,9 @@ void FfprobeOverMixedFiles(benchmark::State& state) {
         for (int i = 0; i < kProbed; ++i) {
             const std::string command =
                 "ffprobe -v error -show_streams '" + paths[i].toStdString() + "' > /dev/null 2>&1";
-            benchmark::DoNotOptimize(std::system(command.c_str()));
+            if (kv::bench::PeerFailed(state, kv::bench::RunPeerCommand(command))) {
+                return;
+            }
         }
         milliseconds +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)

@@ -1,4 +1,5 @@
 // Listing a directory of 100,000 files for the file list, beside `ls -f` on the same directory.
+#include "PeerCommand.h"
 #include "platform/fs/Listing.h"
 #include "support/TestDir.h"
 
@@ -40,11 +41,8 @@ const kv::test::TestDir& BigDirectory() {
 }
 
 // The tool a user would reach for: the same directory, unsorted, names only.
-double SecondsOfLsF() {
-    const auto command = "ls -f '" + BigDirectory().path().string() + "' > /dev/null";
-    const auto start = std::chrono::steady_clock::now();
-    [[maybe_unused]] const int status = std::system(command.c_str());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+kv::bench::PeerRun RunLsF() {
+    return kv::bench::RunPeerCommand("ls -f '" + BigDirectory().path().string() + "' > /dev/null");
 }
 
 void ListWith(benchmark::State& state, const char* patterns, bool hidden, bool system) {
@@ -56,7 +54,11 @@ void ListWith(benchmark::State& state, const char* patterns, bool hidden, bool s
         benchmark::DoNotOptimize(files);
     }
     state.counters["files"] = static_cast<double>(listed);
-    state.counters["ls_f_seconds"] = SecondsOfLsF();
+    const auto ls = RunLsF();
+    if (kv::bench::PeerFailed(state, ls)) {
+        return;
+    }
+    state.counters["ls_f_seconds"] = ls.seconds;
 }
 
 void BM_ListEveryFile(benchmark::State& state) {
@@ -74,7 +76,11 @@ void BM_ListSubdirectoriesOfTheBigDirectory(benchmark::State& state) {
         auto dirs = kv::fs::ListSubdirectories(dir, false);
         benchmark::DoNotOptimize(dirs);
     }
-    state.counters["ls_f_seconds"] = SecondsOfLsF();
+    const auto ls = RunLsF();
+    if (kv::bench::PeerFailed(state, ls)) {
+        return;
+    }
+    state.counters["ls_f_seconds"] = ls.seconds;
 }
 
 BENCHMARK(BM_ListEveryFile)->Unit(benchmark::kMillisecond);

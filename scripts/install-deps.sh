@@ -9,9 +9,9 @@ packages=(
   libmpv-dev libfluidsynth-dev libgraphicsmagick++1-dev libtiff-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth
+  xvfb xauth xdotool
   timgm6mb-soundfont fonts-dejavu-core
-  ffmpeg libjpeg-turbo-progs
+  ffmpeg libjpeg-turbo-progs mediainfo
 )
 
 missing=()

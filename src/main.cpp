@@ -1,21 +1,19 @@
-#include "app/InfoMode.h"
+#include "app/CommandLine.h"
+#include "app/InfoProcess.h"
 #include "app/Session.h"
 #include "app/Startup.h"
-#include "app/StartupRules.h"
 #include "app/TerminationSignals.h"
-#include "common/PathBytes.h"
 #include "platform/desktop/Services.h"
 #include "platform/media/EngineSounds.h"
 #include "shell/FM1.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -36,65 +34,51 @@ QString FindShareDir() {
     return QDir::cleanPath(bin.filePath("share/kestrelvista95"));
 }
 
-// A file argument as bytes, made absolute against the directory the program started in.
-QByteArray AbsoluteArgument(const QByteArray& argument) {
-    if (argument.startsWith('/')) {
-        return kv::common::CleanPath(argument);
+// Relative file names are taken from here; a start directory that is gone (removed while the
+// shell stood in it) leaves the shell's word for it.
+QByteArray StartDirectory() {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error) {
+        return QByteArray(current.c_str());
     }
-    char here[4096];
-    const QByteArray start = ::getcwd(here, sizeof here) ? QByteArray(here) : QByteArray("/");
-    return kv::common::CleanPath(start + '/' + argument);
+    const char* shell = std::getenv("PWD");
+    return QByteArray(shell && *shell == '/' ? shell : "/");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // The file names as given, before Qt sees the arguments: a name is bytes, and its decoded
-    // text may not name the file.
-    QList<QByteArray> rawArguments;
+    // Our options are read from the raw bytes; Qt gets none, so no file name is ever taken
+    // for one of its own options (its settings come from its environment variables).
+    QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i) {
-        rawArguments.push_back(QByteArray(argv[i]));
+        arguments.push_back(QByteArray(argv[i]));
     }
-    // The information mode needs no display; without one it draws off screen.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--info" && !std::getenv("DISPLAY") &&
-            !std::getenv("WAYLAND_DISPLAY")) {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        }
+    const auto line = kv::app::ParseCommandLine(arguments, StartDirectory());
+    if (line.help) {
+        std::fputs(kv::app::UsageText().constData(), stdout);
+        return 0;
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("kestrelvista95");
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    const auto line = kv::app::ParseCommandLine(QApplication::arguments(), QDir::currentPath());
     if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "kestrelvista95: %s\n", qUtf8Printable(line.error));
-        std::fprintf(stderr, "usage: kestrelvista95 [--home DIR] [--windows-kind=win31|winnt|"
-                             "win95] [--no-effects] [--headless-media] [FILE]\n"
-                             "       kestrelvista95 --info FILE...\n");
+        std::fprintf(stderr, "kestrelvista95: %s (see kestrelvista95 --help)\n",
+                     qUtf8Printable(line.error));
         return 2;
     }
     if (line.info) {
-        QList<QByteArray> files;
-        const qsizetype info = rawArguments.indexOf("--info");
-        for (qsizetype i = info + 1; i < rawArguments.size(); ++i) {
-            files.push_back(AbsoluteArgument(rawArguments[i]));
-        }
-        return kv::app::RunInfoMode(files, line.headlessMedia, stdout, stderr);
+        kv::app::RunInfoProcess(line.infoFiles, line.headlessMedia, argv[0]);
     }
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setApplicationName("kestrelvista95");
+    QApplication::setQuitOnLastWindowClosed(false);
 
     kv::app::StartOptions options;
     options.programHome = line.home.isEmpty() ? DefaultProgramHome() : line.home;
     options.shareDir = FindShareDir();
     options.windowsKind = line.windowsKind;
-    options.commandLineFile = QFile::encodeName(line.file);
-    for (const QByteArray& argument : rawArguments) {
-        if (!line.file.isEmpty() && !argument.startsWith("--") &&
-            QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(argument))) ==
-                line.file) {
-            options.commandLineFile = AbsoluteArgument(argument);
-        }
-    }
+    options.commandLineFile = line.file;
     options.effects = !line.noEffects;
     options.headlessMedia = line.headlessMedia;
     if (!QDir().mkpath(options.programHome)) {

@@ -7,7 +7,7 @@
 #include "info/InfoLines.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "platform/fs/ErrorCodes.h"
-#include "platform/media/MovieEngineCheck.h"
+#include "platform/media/EngineLibraries.h"
 #include "play/InformationPlayer.h"
 #include "shell/MediaTypes.h"
 
@@ -20,10 +20,12 @@ namespace kv::app {
 
 namespace {
 
-// The movie engine is asked once, and only when a movie comes.
+// Movies are described from their files by our readers; the engine only has to be there,
+// as it would be to show them. It is not started for that: starting it costs more than all
+// the rest of a description.
 bool MovieEngineAvailable(std::optional<bool>& known) {
     if (!known) {
-        known = media::InitializeMovieEngine().version >= 1000;
+        known = media::MovieEngineInstalled();
     }
     return *known;
 }

@@ -37,7 +37,7 @@ Program::Outcome Program::StartProgram() {
 
     // A second copy brings the first forward and ends without a word.
     if (!services.instance->Acquire()) {
-        services.instance->ActivateOther();
+        services.instance->ActivateOther(session_.options.commandLineFile);
         return Outcome::DuplicateInstance;
     }
     // Only this instance writes the settings, so a temporary file left now is a killed save's.
@@ -107,6 +107,11 @@ Program::Outcome Program::StartProgram() {
         }
         mainWindow_->raise();
         mainWindow_->activateWindow();
+    };
+    // A later start's file is selected here, as if this copy had been started with it.
+    services.instance->onFileForwarded = [this](const QByteArray& file) {
+        session_.options.commandLineFile = file;
+        mainWindow_->SelectCommandLineFile(file);
     };
 
     LoadSettings();

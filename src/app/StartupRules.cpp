@@ -2,7 +2,6 @@
 
 #include "platform/desktop/MessageStyle.h"
 
-#include <QDir>
 #include <cmath>
 
 namespace kv::app {
@@ -91,51 +90,6 @@ QStringList SettingsSaveErrorLines(const settings::SaveReport& report) {
 
 int StartWindowHeight(settings::WindowsKind kind, int frameAllowance) {
     return kind == settings::WindowsKind::Win95 ? 128 + frameAllowance : 150;
-}
-
-CommandLine ParseCommandLine(const QStringList& arguments, const QString& startDirectory) {
-    CommandLine line;
-    const QDir start(startDirectory);
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (line.info) {
-            line.infoFiles.push_back(QDir::cleanPath(start.absoluteFilePath(argument)));
-        } else if (argument == "--info") {
-            line.info = true;
-        } else if (argument == "--home" || argument.startsWith("--home=")) {
-            if (argument == "--home") {
-                if (i + 1 >= arguments.size()) {
-                    line.error = "--home needs a directory";
-                    return line;
-                }
-                line.home = start.absoluteFilePath(arguments[++i]);
-            } else {
-                line.home = start.absoluteFilePath(argument.mid(7));
-            }
-        } else if (argument.startsWith("--windows-kind=")) {
-            line.windowsKind = settings::ParseWindowsKind(argument.mid(15));
-            if (!line.windowsKind) {
-                line.error = "--windows-kind takes win31, winnt or win95";
-                return line;
-            }
-        } else if (argument == "--no-effects") {
-            line.noEffects = true;
-        } else if (argument == "--headless-media") {
-            line.headlessMedia = true;
-        } else if (argument.startsWith("--")) {
-            line.error = "unknown option " + argument;
-            return line;
-        } else if (line.file.isEmpty()) {
-            line.file = QDir::cleanPath(start.absoluteFilePath(argument));
-        } else {
-            line.error = "only one file can be named";
-            return line;
-        }
-    }
-    if (line.info && line.infoFiles.isEmpty()) {
-        line.error = "--info needs at least one file";
-    }
-    return line;
 }
 
 } // namespace kv::app

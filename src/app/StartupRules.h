@@ -4,7 +4,6 @@
 #include "platform/media/MovieEngineCheck.h"
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 namespace kv::app {
@@ -37,18 +36,5 @@ QStringList SettingsSaveErrorLines(const settings::SaveReport& report);
 
 // The start window is 128 pixels plus a frame allowance high on Win95, else 150.
 int StartWindowHeight(settings::WindowsKind kind, int frameAllowance);
-
-// What the command line asks for; unknown options are errors.
-struct CommandLine {
-    QString home;
-    std::optional<settings::WindowsKind> windowsKind;
-    QString file;
-    bool info = false; // --info: print the information of every file that follows
-    QStringList infoFiles;
-    bool noEffects = false;
-    bool headlessMedia = false;
-    QString error;
-};
-CommandLine ParseCommandLine(const QStringList& arguments, const QString& startDirectory);
 
 } // namespace kv::app

@@ -4,6 +4,7 @@
 #include "fixtures/RiffFixtures.h"
 #include "support/TestDir.h"
 
+#include <QFile>
 #include <QImage>
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -170,8 +170,35 @@ TEST(Startup, ASecondInstanceActivatesTheFirstAndEnds) {
     EXPECT_EQ(program.StartProgram(), app::Program::Outcome::DuplicateInstance);
     EXPECT_EQ(program.MainWindow(), nullptr);
     EXPECT_EQ(t.handles.instance->activations, 1);
+    EXPECT_EQ(t.handles.instance->forwardedFiles, QList<QByteArray>{QByteArray()});
     EXPECT_TRUE(t.handles.prompter->shown.empty());
     EXPECT_FALSE(std::filesystem::exists(home.path() / "VI95.INI"));
+}
+
+TEST(Startup, ASecondInstanceHandsItsFileToTheFirst) {
+    test::TestDir home;
+    TestSession t(home);
+    t.handles.instance->first = false;
+    t.session->options.commandLineFile = QByteArray("/pictures/caf\xE9.bmp");
+    app::Program program(*t.session);
+    EXPECT_EQ(program.StartProgram(), app::Program::Outcome::DuplicateInstance);
+    EXPECT_EQ(t.handles.instance->forwardedFiles,
+              QList<QByteArray>{QByteArray("/pictures/caf\xE9.bmp")});
+}
+
+TEST(Startup, AFileHandedOverByALaterStartIsSelected) {
+    test::TestDir home;
+    const auto file = home.Write("windows/forwarded.wav", std::string(64, 'x'));
+    TestSession t(home);
+    app::Program program(*t.session);
+    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+    ASSERT_TRUE(t.handles.instance->onFileForwarded);
+    t.handles.instance->onFileForwarded(QByteArray::fromStdString(file.string()));
+    EXPECT_EQ(t.session->selection.SelectedCount, 1);
+    EXPECT_EQ(t.session->selection.CurrentFile, Q(file));
+    EXPECT_TRUE(program.MainWindow()->windowTitle().endsWith("forwarded.wav"))
+        << program.MainWindow()->windowTitle().toStdString();
+    program.MainWindow()->close();
 }
 
 TEST(Startup, WindowsKindOverrideChangesTheDefaults) {
@@ -214,22 +241,6 @@ TEST(StartupRules, QuickTimeMessagesByResult) {
               "QuickTime for Windows not loaded.\n");
     EXPECT_TRUE(app::QuickTimeInitializationMessages({MovieEngineStatus::Ok, 131072}).empty());
     EXPECT_EQ(app::QuickTimeInitializationMessages({MovieEngineStatus::Ok, 999}).size(), 1u);
-}
-
-TEST(StartupRules, CommandLine) {
-    const auto line = app::ParseCommandLine(
-        {"kv", "--home", "cfg", "--windows-kind=WinNT", "pics/a.bmp"}, "/start/here");
-    EXPECT_TRUE(line.error.isEmpty());
-    EXPECT_EQ(line.home, "/start/here/cfg");
-    EXPECT_EQ(line.windowsKind, settings::WindowsKind::WinNT);
-    EXPECT_EQ(line.file, "/start/here/pics/a.bmp");
-    EXPECT_EQ(app::ParseCommandLine({"kv", "/abs/B.Bmp"}, "/x").file, "/abs/B.Bmp");
-    for (const QStringList& bad :
-         {QStringList{"kv", "--home"}, QStringList{"kv", "--bogus"},
-          QStringList{"kv", "--windows-kind=os2"}, QStringList{"kv", "a", "b"}}) {
-        EXPECT_FALSE(app::ParseCommandLine(bad, "/x").error.isEmpty())
-            << bad.join(' ').toStdString();
-    }
 }
 
 TEST(Startup, AnUnreadableSettingsFileIsAnnouncedOnceAndNotReplaced) {

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -50,7 +51,7 @@ protected:
         app::StartOptions options;
         options.programHome = Q(home.path());
         options.effects = false;
-        options.commandLineFile = commandLineFile;
+        options.commandLineFile = QFile::encodeName(commandLineFile);
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
         session = std::make_unique<app::Session>(options, std::move(services));

@@ -1,30 +1,32 @@
 #include "platform/desktop/DesktopInstanceLock.h"
 
+#include "platform/desktop/LocalSocket.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace kv::platform {
 
 namespace {
 
-constexpr int kConnectMs = 1000;
-const QByteArray kActivate = QByteArrayLiteral("activate\n");
+constexpr int kSendMs = 1000;
+// A request line is short; a peer that sends more without a line end is not one of ours.
+constexpr qsizetype kMostRequestBytes = 64 * 1024;
 
-// True when an instance answers on `name` and took the request.
-bool TellRunningInstance(const QString& name) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectMs)) {
+// True when an instance answers at `path` and took the request.
+bool TellRunningInstance(const QByteArray& path, const QByteArray& request) {
+    const int socket = ConnectLocalSocket(path);
+    if (socket < 0) {
         return false;
     }
-    socket.write(kActivate);
-    socket.flush();
-    const bool sent = socket.waitForBytesWritten(kConnectMs) || socket.bytesToWrite() == 0;
-    socket.disconnectFromServer();
+    const bool sent = SendAllBytes(socket, request, kSendMs);
+    ::close(socket);
     return sent;
 }
 
@@ -38,7 +40,8 @@ QString InstanceServerName(const QString& programHome) {
 }
 
 DesktopInstanceLock::DesktopInstanceLock(const QString& programHome)
-    : serverName_(InstanceServerName(programHome)) {
+    : serverName_(InstanceServerName(programHome)),
+      socketPath_(QFile::encodeName(QDir::tempPath() + "/" + serverName_)) {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty()) {
         runtime = QDir::tempPath();
@@ -47,8 +50,14 @@ DesktopInstanceLock::DesktopInstanceLock(const QString& programHome)
 }
 
 DesktopInstanceLock::~DesktopInstanceLock() {
-    if (server_) {
-        server_->close();
+    for (auto& [socket, connection] : connections_) {
+        connection.readable.reset();
+        ::close(socket);
+    }
+    if (listening_ >= 0) {
+        accepting_.reset();
+        ::close(listening_);
+        ::unlink(socketPath_.constData());
     }
 }
 
@@ -58,39 +67,111 @@ bool DesktopInstanceLock::Acquire() {
     decision.setStaleLockTime(10000);
     decision.tryLock(5000);
 
-    QLocalSocket probe;
-    probe.connectToServer(serverName_);
-    if (probe.waitForConnected(kConnectMs)) {
-        probe.disconnectFromServer();
+    if (const int probe = ConnectLocalSocket(socketPath_); probe >= 0) {
+        ::close(probe);
         return false;
     }
-    // Nobody answers: a name left by a crashed instance is removed.
-    QLocalServer::removeServer(serverName_);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName_)) {
-        server_.reset();
+    // Nobody answers: a socket left by a crashed instance is removed.
+    ::unlink(socketPath_.constData());
+    listening_ = ListenLocalSocket(socketPath_);
+    if (listening_ < 0) {
         // Without a socket of its own the program still runs, unless another copy answers.
-        QLocalSocket again;
-        again.connectToServer(serverName_);
-        return !again.waitForConnected(kConnectMs);
+        const int again = ConnectLocalSocket(socketPath_);
+        if (again >= 0) {
+            ::close(again);
+            return false;
+        }
+        return true;
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, &DesktopInstanceLock::OnConnection);
+    accepting_ = std::make_unique<QSocketNotifier>(listening_, QSocketNotifier::Read);
+    connect(accepting_.get(), &QSocketNotifier::activated, this,
+            &DesktopInstanceLock::OnConnection);
     return true;
 }
 
-bool DesktopInstanceLock::ActivateOther() {
-    return TellRunningInstance(serverName_);
+QByteArray InstanceRequest(const QByteArray& file) {
+    QByteArray request = QByteArrayLiteral("activate\n");
+    if (!file.isEmpty()) {
+        request += "select " + file.toBase64() + '\n';
+    }
+    return request;
+}
+
+bool DesktopInstanceLock::ActivateOther(const QByteArray& file) {
+    return TellRunningInstance(socketPath_, InstanceRequest(file));
 }
 
 void DesktopInstanceLock::OnConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains("activate") && onActivate) {
-                onActivate();
-            }
-        });
+    for (;;) {
+        const int socket = ::accept4(listening_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket < 0) {
+            return;
+        }
+        Connection& connection = connections_[socket];
+        connection.readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        connect(connection.readable.get(), &QSocketNotifier::activated, this,
+                [this, socket] { OnReadable(socket); });
+    }
+}
+
+void DesktopInstanceLock::OnReadable(int socket) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) {
+        return;
+    }
+    QByteArray& pending = found->second.pending;
+    bool ended = false;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(socket, buffer, sizeof buffer);
+        if (got > 0) {
+            pending.append(buffer, got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
+    }
+    // Lines may arrive in pieces; each complete one is one request.
+    QList<QByteArray> lines;
+    qsizetype end = 0;
+    while ((end = pending.indexOf('\n')) >= 0) {
+        lines.push_back(pending.left(end));
+        pending.remove(0, end + 1);
+    }
+    if (ended || pending.size() > kMostRequestBytes) {
+        Close(socket);
+    }
+    for (const QByteArray& line : lines) {
+        OnRequest(line);
+    }
+}
+
+void DesktopInstanceLock::Close(int socket) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) {
+        return;
+    }
+    // The notifier may be the sender of the signal being handled.
+    found->second.readable->setEnabled(false);
+    found->second.readable.release()->deleteLater();
+    connections_.erase(found);
+    ::close(socket);
+}
+
+void DesktopInstanceLock::OnRequest(const QByteArray& line) {
+    if (line == "activate") {
+        if (onActivate) {
+            onActivate();
+        }
+    } else if (line.startsWith("select ")) {
+        const auto decoded =
+            QByteArray::fromBase64Encoding(line.mid(7), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded && decoded.decoded.startsWith('/') && onFileForwarded) {
+            onFileForwarded(decoded.decoded);
+        }
     }
 }
 

@@ -2,15 +2,18 @@
 
 #include "platform/desktop/Services.h"
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
+#include <map>
 #include <memory>
 
 namespace kv::platform {
 
-// The single-instance rule over a local socket whose name carries the user and a digest of
-// the program home, so a test with its own home never meets the user's running copy.
+// The single-instance rule over a local socket (in the temporary folder) whose name carries the
+// user and a digest of the program home, so a test with its own home never meets the user's
+// running copy.
 class DesktopInstanceLock final : public QObject, public InstanceLock {
     Q_OBJECT
 public:
@@ -18,17 +21,32 @@ public:
     ~DesktopInstanceLock() override;
 
     bool Acquire() override;
-    bool ActivateOther() override;
+    bool ActivateOther(const QByteArray& file) override;
 
     const QString& ServerName() const { return serverName_; }
 
 private:
+    struct Connection {
+        std::unique_ptr<QSocketNotifier> readable;
+        QByteArray pending; // the start of a line not yet complete
+    };
+
     void OnConnection();
+    void OnReadable(int socket);
+    void Close(int socket);
+    void OnRequest(const QByteArray& line);
 
     QString serverName_;
     QString lockPath_;
-    std::unique_ptr<QLocalServer> server_;
+    QByteArray socketPath_;
+    int listening_ = -1;
+    std::unique_ptr<QSocketNotifier> accepting_;
+    std::map<int, Connection> connections_;
 };
+
+// The requests a later start sends, one a line: "activate", then "select <path in base64>"
+// when it was given a file.
+QByteArray InstanceRequest(const QByteArray& file);
 
 // "kestrelvista95-<user>-<digest of the home>".
 QString InstanceServerName(const QString& programHome);

@@ -60,12 +60,14 @@ public:
 class ScriptedInstanceLock final : public InstanceLock {
 public:
     bool Acquire() override { return first; }
-    bool ActivateOther() override {
+    bool ActivateOther(const QByteArray& file) override {
         ++activations;
+        forwardedFiles.push_back(file);
         return true;
     }
     bool first = true;
     int activations = 0;
+    QList<QByteArray> forwardedFiles; // what each ActivateOther was given, empty ones too
 };
 
 struct ScriptedServices {

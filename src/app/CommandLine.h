@@ -1,0 +1,36 @@
+#pragma once
+
+#include "settings/WindowsKind.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kv::app {
+
+// What the command line asks for. File names stay the bytes the shell gave; a relative one
+// is made absolute against the start directory.
+struct CommandLine {
+    QString home;
+    std::optional<settings::WindowsKind> windowsKind;
+    QByteArray file;
+    bool info = false; // --info: print the information of every file that follows
+    QList<QByteArray> infoFiles;
+    bool noEffects = false;
+    bool headlessMedia = false;
+    bool help = false;
+    QString error; // one line; the caller names --help after it and ends with status 2
+};
+
+// Reads `arguments` (the first one is the program's own name). Options come first and "--"
+// ends them; after --info every argument is a file name, whatever it looks like.
+CommandLine ParseCommandLine(const QList<QByteArray>& arguments, const QByteArray& startDirectory);
+
+// The text --help prints.
+QByteArray UsageText();
+
+// `path` made absolute against `base` and cleaned of ".", ".." and doubled slashes, as bytes.
+QByteArray AbsolutePathBytes(const QByteArray& path, const QByteArray& base);
+
+} // namespace kv::app

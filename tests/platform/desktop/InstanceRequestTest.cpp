@@ -1,0 +1,70 @@
+#include "platform/desktop/DesktopInstanceLock.h"
+#include "platform/desktop/LocalSocket.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace kv::platform;
+
+namespace {
+
+// Runs the event loop until `done` or five seconds.
+template <typename Done> void WaitUntil(Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+struct BadRequest {
+    const char* name;
+    QByteArray bytes;
+};
+
+} // namespace
+
+// What a peer that is not a later start of ours sends is ignored, and the lock keeps answering.
+TEST(InstanceLock, IgnoresRequestsThatAreNotOurs) {
+    QTemporaryDir home;
+    DesktopInstanceLock first(home.path());
+    ASSERT_TRUE(first.Acquire());
+    int activations = 0;
+    QList<QByteArray> received;
+    first.onActivate = [&] { ++activations; };
+    first.onFileForwarded = [&](const QByteArray& file) { received << file; };
+    const QByteArray socketPath =
+        QFile::encodeName(QDir::tempPath() + "/" + InstanceServerName(home.path()));
+
+    const BadRequest bad[] = {
+        {"not base64", "select !!!*\n"},
+        {"relative path", "select " + QByteArray("pics/a.bmp").toBase64() + "\n"},
+        {"empty path", "select \n"},
+        {"unknown word", "open " + QByteArray("/a.bmp").toBase64() + "\n"},
+        {"no line end", "activate"},
+        {"endless line", QByteArray(100 * 1024, 'x')},
+    };
+    for (const BadRequest& request : bad) {
+        const int socket = ConnectLocalSocket(socketPath);
+        ASSERT_GE(socket, 0) << request.name;
+        SendAllBytes(socket, request.bytes, 1000);
+        ::close(socket);
+    }
+    // A real request after all of them is answered, in order.
+    DesktopInstanceLock later(home.path());
+    EXPECT_FALSE(later.Acquire());
+    EXPECT_TRUE(later.ActivateOther("/pics/ok.bmp"));
+    WaitUntil([&] { return !received.isEmpty(); });
+    EXPECT_EQ(received, QList<QByteArray>{"/pics/ok.bmp"});
+    EXPECT_EQ(activations, 1);
+}
+
+TEST(InstanceLock, RequestLines) {
+    EXPECT_EQ(InstanceRequest(QByteArray()), "activate\n");
+    EXPECT_EQ(InstanceRequest("/a b\n\xE9"), "activate\nselect L2EgYgrp\n");
+}
