@@ -30,6 +30,11 @@ done
 export DISPLAY=":$(head -n1 "$dir/display")"
 fail() { echo "$*"; exit 1; }
 unset QT_QPA_PLATFORM
+# On a real display the desktop bus library keeps a read buffer to the end; the sanitizer build
+# finds its suppression only in the full allocation stack, which the fast unwinder cuts short.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 {
     printf 'RIFF\x44\x03\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00'
     printf '\x40\x1f\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00data\x20\x03\x00\x00'
