@@ -123,6 +123,31 @@ int TiffPageCount(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
+// The fields of the current directory that the facts and a decode read.
+struct PageFields {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t bps = 1;
+    std::uint16_t spp = 1;
+    std::uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    float xres = 0;
+    float yres = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+};
+
+PageFields ReadPageFields(const TiffPtr& tif) {
+    PageFields f;
+    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &f.width);
+    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &f.height);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &f.bps);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &f.spp);
+    TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &f.photometric);
+    TIFFGetField(tif.get(), TIFFTAG_XRESOLUTION, &f.xres);
+    TIFFGetField(tif.get(), TIFFTAG_YRESOLUTION, &f.yres);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &f.unit);
+    return f;
+}
+
 std::optional<ImageFacts> FactsOfOpenTiff(const TiffPtr& tif, int pageIndex) {
     if (!tif) {
         return std::nullopt;
@@ -132,20 +157,7 @@ std::optional<ImageFacts> FactsOfOpenTiff(const TiffPtr& tif, int pageIndex) {
         !TIFFSetDirectory(tif.get(), static_cast<tdir_t>(pageIndex))) {
         return std::nullopt;
     }
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::uint16_t bps = 1;
-    std::uint16_t spp = 1;
-    float xres = 0;
-    float yres = 0;
-    std::uint16_t unit = RESUNIT_INCH;
-    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(tif.get(), TIFFTAG_XRESOLUTION, &xres);
-    TIFFGetField(tif.get(), TIFFTAG_YRESOLUTION, &yres);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+    const auto [width, height, bps, spp, photometric, xres, yres, unit] = ReadPageFields(tif);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
         return std::nullopt;
     }
@@ -190,22 +202,7 @@ ImageLoadResult ReadTiffPage(std::span<const std::uint8_t> bytes, int pageIndex,
         result.error = Fail(ImageErrorCode::BadPage, "Page not found in TIFF file");
         return result;
     }
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::uint16_t bps = 1;
-    std::uint16_t spp = 1;
-    std::uint16_t photometric = PHOTOMETRIC_MINISWHITE;
-    float xres = 0;
-    float yres = 0;
-    std::uint16_t unit = RESUNIT_INCH;
-    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetField(tif.get(), TIFFTAG_XRESOLUTION, &xres);
-    TIFFGetField(tif.get(), TIFFTAG_YRESOLUTION, &yres);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+    const auto [width, height, bps, spp, photometric, xres, yres, unit] = ReadPageFields(tif);
     if (width == 0 || height == 0) {
         result.error = Fail(ImageErrorCode::Corrupt, "Corrupt TIFF file");
         return result;
