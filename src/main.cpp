@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
         std::fputs(kv::app::UsageText().constData(), stdout);
         return 0;
     }
+    if (line.version) {
+        std::fputs(kv::app::VersionText().constData(), stdout);
+        return 0;
+    }
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "kestrelvista95: %s (see kestrelvista95 --help)\n",
                      qUtf8Printable(line.error));
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
     options.programHome = line.home.isEmpty() ? DefaultProgramHome() : line.home;
     options.shareDir = FindShareDir();
     options.windowsKind = line.windowsKind;
-    options.commandLineFile = line.file;
+    options.commandLineFiles = line.files;
     options.effects = !line.noEffects;
     options.headlessMedia = line.headlessMedia;
     if (!QDir().mkpath(options.programHome)) {
