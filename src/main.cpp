@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName("kestrelvista95");
+    // The menu entry this program was started from, and its icon from the desktop's theme.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrelvista.kestrelvista95"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrelvista95")));
     QApplication::setQuitOnLastWindowClosed(false);
 
     kv::app::StartOptions options;

@@ -158,7 +158,6 @@ QByteArray UsageText() {
 QByteArray VersionText() {
     return QByteArrayLiteral("kestrelvista95 " KV_VERSION "\n"
                              "Copyright (C) 2026 the Kestrelvista 95 developers.\n"
-                             "This is free software: you are free to change and redistribute it.\n"
                              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
