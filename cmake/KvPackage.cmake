@@ -17,19 +17,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened on first use, so no linked library names them: the movie and sound engine (libmpv by
-# its soname libmpv.so.2), the synthesizer (libfluidsynth.so.3), GraphicsMagick (linked by the
-# picture module, listed again so the package says so itself), Qt's platform and image-format
+# its soname libmpv.so.2), the synthesizer (libfluidsynth.so.3), Qt's platform and image-format
 # plugins, the General MIDI SoundFont the synthesizer plays with and the information panel's
-# font.
+# font. GraphicsMagick is linked by the picture module, where dpkg-shlibdeps finds it.
 set(KV_RUNTIME_PACKAGES
     libmpv2
     libfluidsynth3
-    libgraphicsmagick-q16-3
-    libgraphicsmagick++-q16-12
     qt6-qpa-plugins
     qt6-image-formats-plugins
     timgm6mb-soundfont
     fonts-dejavu-core)
 list(JOIN KV_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # No maintainer scripts: dpkg's triggers refresh the desktop, icon and MIME caches.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KvDebWithoutScripts.cmake)
 include(CPack)
