@@ -87,6 +87,9 @@ done
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" > "$dir/appstream" 2>&1 ||
     fail "appstreamcli validate: $(cat "$dir/appstream")"
+# The whole tree, as a software centre reads it: the metainfo with the menu entry it launches.
+appstreamcli validate-tree --no-net "$prefix" > "$dir/tree" 2>&1 ||
+    fail "appstreamcli validate-tree: $(cat "$dir/tree")"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
 
