@@ -5,7 +5,7 @@
 #   InstalledFilesCheck.sh CMAKE BUILD_DIR SOURCE_DIR APP_ID "ICON_SIZES" "MODULE_FILES"
 set -u
 cmake=$1 build=$2 source=$3 app_id=$4 sizes=$5 modules=$6
-for tool in desktop-file-validate appstreamcli man update-mime-database; do
+for tool in desktop-file-validate appstreamcli man update-mime-database rsvg-convert; do
     command -v "$tool" > /dev/null || { echo "needs $tool (scripts/install-deps.sh)"; exit 77; }
 done
 [ -f /usr/share/mime/packages/freedesktop.org.xml ] || { echo "needs shared-mime-info"; exit 77; }
