@@ -27,6 +27,16 @@ function(kv_library name)
     kv_warnings(${name})
 endfunction()
 
+# kv_module(TARGET) : a module the program opens at run time (add_library(TARGET MODULE ...)).
+# It is built into lib/kestrelvista95 of the build tree, where the program looks beside itself,
+# and installed to lib/kestrelvista95 of the prefix (bin/../lib/kestrelvista95).
+set(KV_MODULE_DIR lib/kestrelvista95)
+function(kv_module target)
+    set_target_properties(${target} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${KV_MODULE_DIR})
+    set_property(GLOBAL APPEND PROPERTY KV_MODULES ${target})
+endfunction()
+
 # kv_test_dir([QT] LIBS ...) : every .cpp in the calling folder becomes its own test program test_<stem>,
 # so one folder's broken file never stops the others from building. QT gives the tests a
 # QApplication on the offscreen platform.

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool
   timgm6mb-soundfont fonts-dejavu-core
   ffmpeg libjpeg-turbo-progs mediainfo
+  librsvg2-bin desktop-file-utils appstream man-db shared-mime-info file dpkg-dev
 )
 
 missing=()

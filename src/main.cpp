@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         std::fputs(kv::app::UsageText().constData(), stdout);
         return 0;
     }
+    if (line.version) {
+        std::fputs(kv::app::VersionText().constData(), stdout);
+        return 0;
+    }
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "kestrelvista95: %s (see kestrelvista95 --help)\n",
                      qUtf8Printable(line.error));
@@ -72,13 +77,16 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName("kestrelvista95");
+    // The menu entry this program was started from, and its icon from the desktop's theme.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrelvista.kestrelvista95"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrelvista95")));
     QApplication::setQuitOnLastWindowClosed(false);
 
     kv::app::StartOptions options;
     options.programHome = line.home.isEmpty() ? DefaultProgramHome() : line.home;
     options.shareDir = FindShareDir();
     options.windowsKind = line.windowsKind;
-    options.commandLineFile = line.file;
+    options.commandLineFiles = line.files;
     options.effects = !line.noEffects;
     options.headlessMedia = line.headlessMedia;
     if (!QDir().mkpath(options.programHome)) {

@@ -14,12 +14,13 @@ namespace kv::app {
 struct CommandLine {
     QString home;
     std::optional<settings::WindowsKind> windowsKind;
-    QByteArray file;
-    bool info = false; // --info: print the information of every file that follows
+    QList<QByteArray> files; // to select at start; the first one's folder opens
+    bool info = false;       // --info: print the information of every file that follows
     QList<QByteArray> infoFiles;
     bool noEffects = false;
     bool headlessMedia = false;
     bool help = false;
+    bool version = false;
     QString error; // one line; the caller names --help after it and ends with status 2
 };
 
@@ -29,6 +30,9 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments, const QByteArra
 
 // The text --help prints.
 QByteArray UsageText();
+
+// The text --version prints: the program and its version, then the copyright lines.
+QByteArray VersionText();
 
 // `path` made absolute against `base` and cleaned of ".", ".." and doubled slashes, as bytes.
 QByteArray AbsolutePathBytes(const QByteArray& path, const QByteArray& base);

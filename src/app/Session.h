@@ -7,6 +7,7 @@
 #include "shell/Selection.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -30,8 +31,9 @@ struct StartOptions {
     QString programHome;
     QString shareDir;
     std::optional<settings::WindowsKind> windowsKind;
-    QByteArray commandLineFile; // absolute, resolved against the start directory
-    bool effects = true;        // --no-effects turns the opening effects off
+    // Absolute, resolved against the start directory; the first one's folder opens.
+    QList<QByteArray> commandLineFiles;
+    bool effects = true; // --no-effects turns the opening effects off
     bool headlessMedia = false;
 };
 

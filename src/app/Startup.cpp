@@ -37,7 +37,7 @@ Program::Outcome Program::StartProgram() {
 
     // A second copy brings the first forward and ends without a word.
     if (!services.instance->Acquire()) {
-        services.instance->ActivateOther(session_.options.commandLineFile);
+        services.instance->ActivateOther(session_.options.commandLineFiles);
         return Outcome::DuplicateInstance;
     }
     // Only this instance writes the settings, so a temporary file left now is a killed save's.
@@ -108,16 +108,16 @@ Program::Outcome Program::StartProgram() {
         mainWindow_->raise();
         mainWindow_->activateWindow();
     };
-    // A later start's file is selected here, as if this copy had been started with it.
-    services.instance->onFileForwarded = [this](const QByteArray& file) {
-        session_.options.commandLineFile = file;
-        mainWindow_->SelectCommandLineFile(file);
+    // A later start's files are selected here, as if this copy had been started with them.
+    services.instance->onFilesForwarded = [this](const QList<QByteArray>& files) {
+        session_.options.commandLineFiles = files;
+        mainWindow_->SelectCommandLineFiles(files);
     };
 
     LoadSettings();
 
-    if (!session_.options.commandLineFile.isEmpty()) {
-        mainWindow_->SelectCommandLineFile(session_.options.commandLineFile);
+    if (!session_.options.commandLineFiles.isEmpty()) {
+        mainWindow_->SelectCommandLineFiles(session_.options.commandLineFiles);
     }
     app.Loading = false;
     return Outcome::Running;

@@ -815,7 +815,7 @@ void FM1::UpdateSelection(int list) {
 
 void FM1::SelectSingleFile(bool fromCommandLine, const QByteArray& name) {
     Selection& selection = session_.selection;
-    const QByteArray file = fromCommandLine ? session_.options.commandLineFile : name;
+    const QByteArray file = fromCommandLine ? session_.options.commandLineFiles.value(0) : name;
     for (;;) {
         selection.Clear();
         const fs::Result<qint64> length = RegularFileLength(file);
@@ -859,20 +859,52 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QByteArray& name) {
     mnuO[4]->setEnabled(true);
 }
 
-void FM1::SelectCommandLineFile(const QByteArray& file) {
-    const QByteArray path = common::CleanPath(file);
-    if (RegularFileLength(path).ok() && ChangeDirectory(common::DirectoryOf(path))) {
+void FM1::SelectCommandLineFiles(const QList<QByteArray>& files) {
+    if (files.isEmpty()) {
+        return;
+    }
+    const QByteArray path = common::CleanPath(files.front());
+    const QByteArray folder = common::DirectoryOf(path);
+    if (RegularFileLength(path).ok() && ChangeDirectory(folder)) {
         const int row = RowOfName(fileModel_.Entries(), common::FileNameOf(path));
         if (row >= 0) {
+            QItemSelection rows;
+            for (const QByteArray& file : files) {
+                const QByteArray other = common::CleanPath(file);
+                const int otherRow =
+                    common::DirectoryOf(other) == folder
+                        ? RowOfName(fileModel_.Entries(), common::FileNameOf(other))
+                        : -1;
+                if (otherRow >= 0) {
+                    rows.select(fileModel_.index(otherRow), fileModel_.index(otherRow));
+                }
+            }
             const QModelIndex index = fileModel_.index(row);
             session_.selection.ClickButton = 1;
-            File1.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            File1.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            File1.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
             File1.scrollTo(index);
+            if (session_.selection.SelectedCount > 1) {
+                ShowFirstOfSelection(row, path);
+            }
             return;
         }
     }
-    // Not in the list (another filter, a hidden file) or not readable: the file alone.
+    // Not in the list (another filter, a hidden file) or not readable: the first file alone.
     SelectSingleFile(false, path);
+}
+
+void FM1::ShowFirstOfSelection(int row, const QByteArray& file) {
+    Selection& selection = session_.selection;
+    selection.CurrentFile = file;
+    Label1.setText(IndexText(row));
+    setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(DisplayPath(file)));
+    if (!(batchRunActive && batchRunActive()) && file != selection.LastShownFile) {
+        selection.LastShownFile = file;
+        mnuO[4]->setEnabled(true);
+        ShowFileInfo(false);
+    }
+    CmdLaunch.setEnabled(true);
 }
 
 void FM1::SetHiddenShown(bool shown) {

@@ -71,10 +71,11 @@ public:
     void UpdateMainCaption();
     void ShowDirectoryTotals();
     void SelectSingleFile(bool fromCommandLine, const QByteArray& name);
-    // A file given on a command line (this run's, or one forwarded by a second start): its
-    // folder opens in Dir1 and File1 with the file's row current and in view, then the file
-    // becomes the selection as a click makes it.
-    void SelectCommandLineFile(const QByteArray& file);
+    // Files given on a command line (this run's, or forwarded by a second start): the first
+    // one's folder opens in Dir1 and File1 with its row current and in view; every file of
+    // that folder in the list becomes the selection, as clicks with Ctrl make it, and the first
+    // one is shown.
+    void SelectCommandLineFiles(const QList<QByteArray>& files);
     // The View Files "Hidden" switch: hidden files in File1 and dot folders in Dir1.
     void SetHiddenShown(bool shown);
     bool HiddenShown() const { return hiddenShown_; }
@@ -194,6 +195,8 @@ private:
     void FillDirectoryList();
     void SyncAttributeContext();
     QByteArray WindowsDirPath() const;
+    // With several files selected, `file` (at `row` of File1) is the one described.
+    void ShowFirstOfSelection(int row, const QByteArray& file);
 
     // Plays the sound of a message kind when sounds are on.
     class MessageSounds final : public files::SoundPlayer {

@@ -46,7 +46,7 @@ status=$?
 [ "$status" -eq 0 ] || fail "--info * ended with $status: $(cat "$dir/err")"
 [ "$(described)" -eq 4 ] || fail "--info * described $(described) of 4 files"
 
-for bad in "--bogus" "-platform offscreen" "-reverse" "--home"; do
+for bad in "--bogus" "-platform offscreen" "-reverse" "--home" "--version=1" "--vers"; do
     # shellcheck disable=SC2086
     "$program" $bad > "$dir/out" 2> "$dir/err"
     status=$?
@@ -63,4 +63,10 @@ for option in "--home DIR" "--windows-kind=win31|winnt|win95" "--no-effects" \
               "--headless-media" "--info FILE..." "--help"; do
     grep -qF -- "$option" "$dir/out" || fail "--help does not show $option"
 done
+"$program" --version > "$dir/out" 2> "$dir/err"
+status=$?
+[ "$status" -eq 0 ] || fail "--version ended with $status"
+head -n1 "$dir/out" | grep -qE '^kestrelvista95 [0-9]+(\.[0-9]+)+$' ||
+    fail "--version does not start with the name and version: $(head -n1 "$dir/out")"
+[ ! -s "$dir/err" ] || fail "--version wrote to standard error: $(cat "$dir/err")"
 echo "file names that look like options are files; wrong options end with status 2"

@@ -15,11 +15,12 @@ struct LineCase {
     Bytes arguments; // without the program's own name
     bool info = false;
     Bytes infoFiles = {};
-    QByteArray file = {};
+    Bytes files = {};
     QString home = {};
     bool noEffects = false;
     bool headlessMedia = false;
     bool help = false;
+    bool version = false;
     QString errorNaming = {}; // empty: no error; else a word the one-line error must name
 };
 
@@ -42,11 +43,12 @@ TEST_P(CommandLineTable, ReadsTheArgumentsAsBytes) {
     EXPECT_TRUE(line.error.isEmpty()) << line.error.toStdString();
     EXPECT_EQ(line.info, c.info);
     EXPECT_EQ(line.infoFiles, c.infoFiles);
-    EXPECT_EQ(line.file, c.file);
+    EXPECT_EQ(line.files, c.files);
     EXPECT_EQ(line.home, c.home);
     EXPECT_EQ(line.noEffects, c.noEffects);
     EXPECT_EQ(line.headlessMedia, c.headlessMedia);
     EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.version, c.version);
 }
 
 const LineCase kCases[] = {
@@ -75,25 +77,52 @@ const LineCase kCases[] = {
      .infoFiles = {"/start/here/caf\xE9.bmp"}},
     {.name = "HomeKindAndFile",
      .arguments = {"--home", "cfg", "--windows-kind=WinNT", "pics/a.bmp"},
-     .file = "/start/here/pics/a.bmp",
+     .files = {"/start/here/pics/a.bmp"},
      .home = "/start/here/cfg"},
     {.name = "HomeWithEquals", .arguments = {"--home=/etc/kv"}, .home = "/etc/kv"},
-    {.name = "AbsoluteFileKeepsItsCase", .arguments = {"/abs/B.Bmp"}, .file = "/abs/B.Bmp"},
-    {.name = "RelativeFileIsCleaned", .arguments = {"../up/./x.wav"}, .file = "/start/up/x.wav"},
+    {.name = "HomeWithEqualsIsMadeAbsolute",
+     .arguments = {"--home=cfg"},
+     .home = "/start/here/cfg"},
+    {.name = "WindowsKindAsNextArgument",
+     .arguments = {"--windows-kind", "win95", "a.bmp"},
+     .files = {"/start/here/a.bmp"}},
+    {.name = "SeveralFilesKeepTheirOrder",
+     .arguments = {"b.wav", "/abs/A.BMP", "caf\xE9.avi"},
+     .files = {"/start/here/b.wav", "/abs/A.BMP", "/start/here/caf\xE9.avi"}},
+    {.name = "OptionsBetweenFilesStillCount",
+     .arguments = {"a.bmp", "--no-effects", "b.bmp"},
+     .files = {"/start/here/a.bmp", "/start/here/b.bmp"},
+     .noEffects = true},
+    {.name = "DoubleDashBetweenFiles",
+     .arguments = {"a.bmp", "--", "--no-effects"},
+     .files = {"/start/here/a.bmp", "/start/here/--no-effects"}},
+    {.name = "LoneDashIsAFile", .arguments = {"-"}, .files = {"/start/here/-"}},
+    {.name = "AbsoluteFileKeepsItsCase", .arguments = {"/abs/B.Bmp"}, .files = {"/abs/B.Bmp"}},
+    {.name = "RelativeFileIsCleaned", .arguments = {"../up/./x.wav"}, .files = {"/start/up/x.wav"}},
     {.name = "FileThatIsNotText",
      .arguments = {"\xFF\xFE.wav"},
-     .file = "/start/here/\xFF\xFE.wav"},
+     .files = {"/start/here/\xFF\xFE.wav"}},
     {.name = "DoubleDashEndsTheOptions",
      .arguments = {"--", "-reverse"},
-     .file = "/start/here/-reverse"},
+     .files = {"/start/here/-reverse"}},
     {.name = "DoubleDashMakesInfoAFile",
      .arguments = {"--", "--info"},
-     .file = "/start/here/--info"},
+     .files = {"/start/here/--info"}},
     {.name = "Help", .arguments = {"--help"}, .help = true},
     {.name = "HelpWinsOverWhatFollows",
      .arguments = {"--no-effects", "--help", "--bogus"},
      .noEffects = true,
      .help = true},
+    {.name = "Version", .arguments = {"--version"}, .version = true},
+    {.name = "VersionWinsOverWhatFollows", .arguments = {"--version", "--bogus"}, .version = true},
+    {.name = "HelpTakesNoValue", .arguments = {"--help=all"}, .errorNaming = "--help"},
+    {.name = "VersionTakesNoValue", .arguments = {"--version=2"}, .errorNaming = "--version"},
+    {.name = "SwitchTakesNoValue",
+     .arguments = {"--no-effects=yes"},
+     .errorNaming = "--no-effects"},
+    {.name = "AbbreviatedOptionIsUnknown", .arguments = {"--vers"}, .errorNaming = "--vers"},
+    {.name = "KindWithoutValue", .arguments = {"--windows-kind"}, .errorNaming = "--windows-kind"},
+    {.name = "KindEmpty", .arguments = {"--windows-kind="}, .errorNaming = "--windows-kind"},
     {.name = "QtOptionIsUnknown", .arguments = {"-platform", "xcb"}, .errorNaming = "-platform"},
     {.name = "UnknownLongOption", .arguments = {"--bogus", "a.bmp"}, .errorNaming = "--bogus"},
     {.name = "UnknownShortOption", .arguments = {"-reverse"}, .errorNaming = "-reverse"},
@@ -102,7 +131,6 @@ const LineCase kCases[] = {
     {.name = "UnknownWindowsKind",
      .arguments = {"--windows-kind=os2"},
      .errorNaming = "--windows-kind"},
-    {.name = "TwoFiles", .arguments = {"a.bmp", "b.bmp"}, .errorNaming = "one file"},
     {.name = "InfoWithoutFiles", .arguments = {"--info"}, .errorNaming = "--info"},
     {.name = "FileAndInfoTogether",
      .arguments = {"a.bmp", "--info", "b.bmp"},
@@ -122,10 +150,20 @@ TEST(CommandLine, WindowsKindIsRead) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
     const QByteArray usage = app::UsageText();
-    for (const char* option : {"--home DIR", "--windows-kind=win31|winnt|win95", "--no-effects",
-                               "--headless-media", "--info FILE...", "--help", "[FILE]", "--  "}) {
+    for (const char* option :
+         {"--home DIR", "--windows-kind=win31|winnt|win95", "--no-effects", "--headless-media",
+          "--info FILE...", "--help", "--version", "[FILE]...", "--  ", "Exit status"}) {
         EXPECT_TRUE(usage.contains(option)) << option;
     }
+}
+
+// The GNU form: the program's name and version on the first line, then the copyright.
+TEST(CommandLine, VersionNamesTheProgramAndItsVersion) {
+    const QList<QByteArray> lines = app::VersionText().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.front(), "kestrelvista95 " KV_TEST_VERSION);
+    EXPECT_TRUE(lines.at(1).startsWith("Copyright (C) "));
+    EXPECT_TRUE(app::VersionText().endsWith('\n'));
 }
 
 TEST(CommandLine, AbsolutePathBytes) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Under a virtual X display: a second start with a file on its command line (relative to its
-# own folder) ends at once, and the running copy selects that file, which its window title
-# shows.
+# Under a virtual X display: a second start with two files on its command line (relative to
+# its own folder) ends at once, and the running copy selects them and shows the first one,
+# which its window title names.
 set -u
 program=$(realpath "$1")
 for tool in Xvfb xdotool; do
@@ -40,6 +40,7 @@ fi
     printf '\x40\x1f\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00data\x20\x03\x00\x00'
     head -c 800 /dev/zero | tr '\0' '\200'
 } > "$dir/pics/handed over.wav"
+cp "$dir/pics/handed over.wav" "$dir/pics/also.wav"
 
 "$program" --home "$home" --no-effects --headless-media 2> "$dir/first.err" &
 first=$!
@@ -54,7 +55,7 @@ if xdotool search --all --pid "$first" --name 'handed over' > /dev/null 2>&1; th
     fail "the first copy shows the file before it was handed over"
 fi
 
-(cd "$dir/pics" && timeout 20 "$program" --home "$home" --no-effects "handed over.wav")
+(cd "$dir/pics" && timeout 20 "$program" --home "$home" --no-effects "handed over.wav" also.wav)
 second=$?
 [ "$second" -eq 0 ] || fail "the second start ended with $second"
 
@@ -66,11 +67,11 @@ window=$(xdotool search --all --pid "$first" --name 'handed over\.wav' 2> /dev/n
 [ -n "$window" ] || fail "the first copy did not select the handed-over file:" \
     "$(for w in $(xdotool search --all --pid "$first" --name .); do xdotool getwindowname "$w"; done)"
 title=$(xdotool getwindowname "$window")
-[[ "$title" == "Kestrelvista 95 - "* ]] || fail "unexpected title '$title'"
+[[ "$title" == "Kestrelvista 95 - "*"/pics/handed over.wav" ]] || fail "unexpected title '$title'"
 
 kill -TERM "$first"
 wait "$first"
 status=$?
 first=
 [ "$status" -eq 0 ] || fail "the first copy ended with $status"
-echo "the running copy selected the file of the second start: $title"
+echo "the running copy selected the files of the second start: $title"

@@ -170,7 +170,7 @@ TEST(Startup, ASecondInstanceActivatesTheFirstAndEnds) {
     EXPECT_EQ(program.StartProgram(), app::Program::Outcome::DuplicateInstance);
     EXPECT_EQ(program.MainWindow(), nullptr);
     EXPECT_EQ(t.handles.instance->activations, 1);
-    EXPECT_EQ(t.handles.instance->forwardedFiles, QList<QByteArray>{QByteArray()});
+    EXPECT_EQ(t.handles.instance->forwardedFiles, QList<QList<QByteArray>>{{}});
     EXPECT_TRUE(t.handles.prompter->shown.empty());
     EXPECT_FALSE(std::filesystem::exists(home.path() / "VI95.INI"));
 }
@@ -179,11 +179,11 @@ TEST(Startup, ASecondInstanceHandsItsFileToTheFirst) {
     test::TestDir home;
     TestSession t(home);
     t.handles.instance->first = false;
-    t.session->options.commandLineFile = QByteArray("/pictures/caf\xE9.bmp");
+    const QList<QByteArray> files{"/pictures/caf\xE9.bmp", "/pictures/b.wav"};
+    t.session->options.commandLineFiles = files;
     app::Program program(*t.session);
     EXPECT_EQ(program.StartProgram(), app::Program::Outcome::DuplicateInstance);
-    EXPECT_EQ(t.handles.instance->forwardedFiles,
-              QList<QByteArray>{QByteArray("/pictures/caf\xE9.bmp")});
+    EXPECT_EQ(t.handles.instance->forwardedFiles, QList<QList<QByteArray>>{files});
 }
 
 TEST(Startup, AFileHandedOverByALaterStartIsSelected) {
@@ -192,8 +192,8 @@ TEST(Startup, AFileHandedOverByALaterStartIsSelected) {
     TestSession t(home);
     app::Program program(*t.session);
     ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
-    ASSERT_TRUE(t.handles.instance->onFileForwarded);
-    t.handles.instance->onFileForwarded(QByteArray::fromStdString(file.string()));
+    ASSERT_TRUE(t.handles.instance->onFilesForwarded);
+    t.handles.instance->onFilesForwarded({QByteArray::fromStdString(file.string())});
     EXPECT_EQ(t.session->selection.SelectedCount, 1);
     EXPECT_EQ(t.session->selection.CurrentFile, Q(file));
     EXPECT_TRUE(program.MainWindow()->windowTitle().endsWith("forwarded.wav"))

@@ -47,11 +47,11 @@ protected:
         home.Write("VI95.INI", "[MAIN]\nlp=" + tree.string() + "\n");
     }
 
-    shell::FM1& Start(const QByteArray& commandLineFile = {}) {
+    shell::FM1& Start(const QList<QByteArray>& commandLineFiles = {}) {
         app::StartOptions options;
         options.programHome = Q(home.path());
         options.effects = false;
-        options.commandLineFile = QFile::encodeName(commandLineFile);
+        options.commandLineFiles = commandLineFiles;
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
         session = std::make_unique<app::Session>(options, std::move(services));
@@ -189,7 +189,7 @@ TEST_F(Browser, DirectoriesOpenWithTheKeyboard) {
 }
 
 TEST_F(Browser, AFileOnTheCommandLineIsSelectedAtStart) {
-    shell::FM1& window = Start(B(tree / "c.avi"));
+    shell::FM1& window = Start({B(tree / "c.avi")});
     EXPECT_EQ(session->selection.SelectedCount, 1);
     EXPECT_EQ(session->selection.CurrentFile, B(tree / "c.avi"));
     // Selected as a click selects it: the index is its row.
@@ -199,12 +199,45 @@ TEST_F(Browser, AFileOnTheCommandLineIsSelectedAtStart) {
     EXPECT_TRUE(window.CmdLaunch.isEnabled());
 }
 
+TEST_F(Browser, FilesOnTheCommandLineAreSelectedTogetherAndTheFirstIsShown) {
+    home.Write("other/d.bmp", "4444");
+    // The first one's folder opens; a file of another folder and one the filter hides are
+    // left out, as is a name given twice.
+    shell::FM1& window =
+        Start({B(tree / "c.avi"), B(tree / "a.bmp"), B(home.path() / "other" / "d.bmp"),
+               B(tree / "notes.txt"), B(tree / "c.avi")});
+    EXPECT_EQ(session->currentDir, B(tree) + "/");
+    const auto& selection = session->selection;
+    EXPECT_EQ(selection.SelectedNames, (QList<QByteArray>{B(tree / "a.bmp"), B(tree / "c.avi")}));
+    EXPECT_EQ(selection.SelectedCount, 2);
+    EXPECT_EQ(selection.ActiveList, shell::kFileList);
+    EXPECT_EQ(window.DriveSize.text(), " Selected 2 file(s) (4 bytes)");
+    EXPECT_EQ(window.File1.currentIndex().data().toString(), "c.avi");
+    EXPECT_EQ(window.File1.selectionModel()->selectedRows().size(), 2);
+    // The first is the one described.
+    EXPECT_EQ(selection.CurrentFile, B(tree / "c.avi"));
+    EXPECT_EQ(window.Label1.text(), "Index: 3");
+    EXPECT_EQ(window.windowTitle(), "Kestrelvista 95 - " + Q(tree / "c.avi"));
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().startsWith("File Name: \t\tc.avi"))
+        << window.InfoPanel1.Text1->toPlainText().toStdString();
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+TEST_F(Browser, AFirstFileOfAnotherFolderLeavesTheRestOut) {
+    home.Write("other/d.bmp", "4444");
+    shell::FM1& window = Start({B(home.path() / "other" / "d.bmp"), B(tree / "a.bmp")});
+    EXPECT_EQ(session->currentDir, B(home.path() / "other") + "/");
+    EXPECT_EQ(session->selection.SelectedNames,
+              QList<QByteArray>{B(home.path() / "other" / "d.bmp")});
+    EXPECT_EQ(window.Label1.text(), "Index: 1");
+}
+
 TEST_F(Browser, AFileOnTheCommandLineOpensItsFolderWithTheFileInView) {
     for (int i = 0; i < 200; ++i) {
         home.Write("many/f" + std::to_string(i) + ".bmp", "x");
     }
     home.Write("many/f150.bmp", "12345");
-    shell::FM1& window = Start(B(home.path() / "many" / "f150.bmp"));
+    shell::FM1& window = Start({B(home.path() / "many" / "f150.bmp")});
     EXPECT_EQ(session->currentDir, B(home.path() / "many") + "/");
     EXPECT_TRUE(window.Dir1.currentItem()->data(Qt::UserRole).toString().endsWith("/many/"));
     const QModelIndex current = window.File1.currentIndex();
@@ -375,7 +408,7 @@ TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
 }
 
 TEST_F(Browser, AMissingFileOnTheCommandLineGetsTheFileErrorMessage) {
-    shell::FM1& window = Start(B(tree / "gone.bmp"));
+    shell::FM1& window = Start({B(tree / "gone.bmp")});
     ASSERT_EQ(handles.prompter->shown.size(), 1u);
     EXPECT_EQ(handles.prompter->shown[0].text, "File not found.");
     EXPECT_EQ(handles.prompter->shown[0].title, "File Error");

@@ -8,8 +8,11 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace kv::platform {
 
@@ -18,6 +21,8 @@ namespace {
 constexpr int kSendMs = 1000;
 // A request line is short; a peer that sends more without a line end is not one of ours.
 constexpr qsizetype kMostRequestBytes = 64 * 1024;
+// More files than a file manager hands over at once is not a later start of ours either.
+constexpr qsizetype kMostForwardedFiles = 100000;
 
 // True when an instance answers at `path` and took the request.
 bool TellRunningInstance(const QByteArray& path, const QByteArray& request) {
@@ -28,6 +33,27 @@ bool TellRunningInstance(const QByteArray& path, const QByteArray& request) {
     const bool sent = SendAllBytes(socket, request, kSendMs);
     ::close(socket);
     return sent;
+}
+
+// One thing a later start asks: to come forward, or (with files) to select them.
+struct Request {
+    std::optional<QList<QByteArray>> files;
+};
+
+// "select" lines gather in `files` until their "end"; what is unknown or malformed is ignored.
+void ReadRequestLine(const QByteArray& line, QList<QByteArray>& files,
+                     std::vector<Request>& requests) {
+    if (line == "activate") {
+        requests.push_back({});
+    } else if (line.startsWith("select ")) {
+        const auto decoded =
+            QByteArray::fromBase64Encoding(line.mid(7), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded && decoded.decoded.startsWith('/')) {
+            files.push_back(decoded.decoded);
+        }
+    } else if (line == "end" && !files.isEmpty()) {
+        requests.push_back({std::exchange(files, {})});
+    }
 }
 
 } // namespace
@@ -89,16 +115,19 @@ bool DesktopInstanceLock::Acquire() {
     return true;
 }
 
-QByteArray InstanceRequest(const QByteArray& file) {
+QByteArray InstanceRequest(const QList<QByteArray>& files) {
     QByteArray request = QByteArrayLiteral("activate\n");
-    if (!file.isEmpty()) {
+    if (files.isEmpty()) {
+        return request;
+    }
+    for (const QByteArray& file : files) {
         request += "select " + file.toBase64() + '\n';
     }
-    return request;
+    return request + "end\n";
 }
 
-bool DesktopInstanceLock::ActivateOther(const QByteArray& file) {
-    return TellRunningInstance(socketPath_, InstanceRequest(file));
+bool DesktopInstanceLock::ActivateOther(const QList<QByteArray>& files) {
+    return TellRunningInstance(socketPath_, InstanceRequest(files));
 }
 
 void DesktopInstanceLock::OnConnection() {
@@ -141,11 +170,24 @@ void DesktopInstanceLock::OnReadable(int socket) {
         lines.push_back(pending.left(end));
         pending.remove(0, end + 1);
     }
-    if (ended || pending.size() > kMostRequestBytes) {
+    // What the lines ask is done after the connection's own bookkeeping: an answer may open a
+    // message box whose event loop reads this socket again.
+    std::vector<Request> requests;
+    QList<QByteArray>& files = found->second.files;
+    for (const QByteArray& line : lines) {
+        ReadRequestLine(line, files, requests);
+    }
+    if (ended || pending.size() > kMostRequestBytes || files.size() > kMostForwardedFiles) {
         Close(socket);
     }
-    for (const QByteArray& line : lines) {
-        OnRequest(line);
+    for (Request& request : requests) {
+        if (!request.files) {
+            if (onActivate) {
+                onActivate();
+            }
+        } else if (onFilesForwarded) {
+            onFilesForwarded(*request.files);
+        }
     }
 }
 
@@ -159,20 +201,6 @@ void DesktopInstanceLock::Close(int socket) {
     found->second.readable.release()->deleteLater();
     connections_.erase(found);
     ::close(socket);
-}
-
-void DesktopInstanceLock::OnRequest(const QByteArray& line) {
-    if (line == "activate") {
-        if (onActivate) {
-            onActivate();
-        }
-    } else if (line.startsWith("select ")) {
-        const auto decoded =
-            QByteArray::fromBase64Encoding(line.mid(7), QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded && decoded.decoded.startsWith('/') && onFileForwarded) {
-            onFileForwarded(decoded.decoded);
-        }
-    }
 }
 
 } // namespace kv::platform

@@ -3,6 +3,7 @@
 #include "platform/desktop/Services.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
@@ -21,20 +22,20 @@ public:
     ~DesktopInstanceLock() override;
 
     bool Acquire() override;
-    bool ActivateOther(const QByteArray& file) override;
+    bool ActivateOther(const QList<QByteArray>& files) override;
 
     const QString& ServerName() const { return serverName_; }
 
 private:
     struct Connection {
         std::unique_ptr<QSocketNotifier> readable;
-        QByteArray pending; // the start of a line not yet complete
+        QByteArray pending;      // the start of a line not yet complete
+        QList<QByteArray> files; // "select" lines before their "end"
     };
 
     void OnConnection();
     void OnReadable(int socket);
     void Close(int socket);
-    void OnRequest(const QByteArray& line);
 
     QString serverName_;
     QString lockPath_;
@@ -44,9 +45,10 @@ private:
     std::map<int, Connection> connections_;
 };
 
-// The requests a later start sends, one a line: "activate", then "select <path in base64>"
-// when it was given a file.
-QByteArray InstanceRequest(const QByteArray& file);
+// The requests a later start sends, one a line: "activate", then, when it was given files,
+// "select <path in base64>" for each and "end". The files are taken only at their "end", so a
+// start cut off while sending leaves no half a selection.
+QByteArray InstanceRequest(const QList<QByteArray>& files);
 
 // "kestrelvista95-<user>-<digest of the home>".
 QString InstanceServerName(const QString& programHome);

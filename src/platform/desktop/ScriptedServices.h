@@ -60,14 +60,14 @@ public:
 class ScriptedInstanceLock final : public InstanceLock {
 public:
     bool Acquire() override { return first; }
-    bool ActivateOther(const QByteArray& file) override {
+    bool ActivateOther(const QList<QByteArray>& files) override {
         ++activations;
-        forwardedFiles.push_back(file);
+        forwardedFiles.push_back(files);
         return true;
     }
     bool first = true;
     int activations = 0;
-    QList<QByteArray> forwardedFiles; // what each ActivateOther was given, empty ones too
+    QList<QList<QByteArray>> forwardedFiles; // what each ActivateOther was given, empty ones too
 };
 
 struct ScriptedServices {

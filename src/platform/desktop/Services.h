@@ -47,13 +47,13 @@ public:
     virtual ~InstanceLock() = default;
     // True when this is the only instance; it then answers later starts.
     virtual bool Acquire() = 0;
-    // Asks the instance that holds the lock to come to the front and, when `file` (an
-    // absolute path, bytes as on disk) is not empty, to select that file; true when it was told.
-    virtual bool ActivateOther(const QByteArray& file) = 0;
+    // Asks the instance that holds the lock to come to the front and, when `files` (absolute
+    // paths, bytes as on disk) is not empty, to select them; true when it was told.
+    virtual bool ActivateOther(const QList<QByteArray>& files) = 0;
     // Called in the first instance when a later start asks it to come forward.
     std::function<void()> onActivate;
-    // Called in the first instance, after onActivate, with the file a later start was given.
-    std::function<void(const QByteArray& file)> onFileForwarded;
+    // Called in the first instance, after onActivate, with the files a later start was given.
+    std::function<void(const QList<QByteArray>& files)> onFilesForwarded;
 };
 
 struct Services {

@@ -48,14 +48,13 @@ TEST(InstanceLock, ASecondLockOnTheSameHomeIsRefusedAndActivatesTheFirst) {
 
     DesktopInstanceLock second(home.path());
     EXPECT_FALSE(second.Acquire());
-    EXPECT_TRUE(second.ActivateOther(QByteArray()));
+    EXPECT_TRUE(second.ActivateOther({}));
     QElapsedTimer waited;
     waited.start();
     while (activations == 0 && waited.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(activations, 1);
-    EXPECT_EQ(InstanceRequest(QByteArray()), "activate\n");
 
     // Another program home is another instance.
     DesktopInstanceLock elsewhere(otherHome.path());
@@ -63,30 +62,32 @@ TEST(InstanceLock, ASecondLockOnTheSameHomeIsRefusedAndActivatesTheFirst) {
     EXPECT_NE(InstanceServerName(home.path()), InstanceServerName(otherHome.path()));
 }
 
-TEST(InstanceLock, ALaterStartHandsItsFileOverAsBytes) {
+TEST(InstanceLock, LaterStartsHandTheirFilesOverAsBytesEachStartAtOnce) {
     QTemporaryDir home;
     DesktopInstanceLock first(home.path());
     ASSERT_TRUE(first.Acquire());
     QStringList order;
-    QList<QByteArray> received;
+    QList<QList<QByteArray>> received;
     first.onActivate = [&] { order << "activate"; };
-    first.onFileForwarded = [&](const QByteArray& file) {
+    first.onFilesForwarded = [&](const QList<QByteArray>& files) {
         order << "select";
-        received << file;
+        received << files;
     };
     // Not text, with a line end and a space in it: each byte must arrive as it was.
     const QByteArray odd("/tmp/caf\xE9 two\nlines.bmp");
     const QByteArray plain("/pictures/B.Bmp");
-    for (const QByteArray& file : {odd, plain}) {
+    const QByteArray third("/pictures/c.wav");
+    const QList<QList<QByteArray>> starts{{odd}, {plain, third, odd}};
+    for (const QList<QByteArray>& files : starts) {
         DesktopInstanceLock later(home.path());
         EXPECT_FALSE(later.Acquire());
-        EXPECT_TRUE(later.ActivateOther(file));
+        EXPECT_TRUE(later.ActivateOther(files));
     }
     QElapsedTimer waited;
     waited.start();
     while (received.size() < 2 && waited.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    EXPECT_EQ(received, (QList<QByteArray>{odd, plain}));
+    EXPECT_EQ(received, starts);
     EXPECT_EQ(order, (QStringList{"activate", "select", "activate", "select"}));
 }
