@@ -2,15 +2,15 @@
 
 namespace kv::play {
 
-int ShiftState(Qt::KeyboardModifiers modifiers) {
+int ShiftState(int key, Qt::KeyboardModifiers modifiers) {
     int state = 0;
-    if (modifiers & Qt::ShiftModifier) {
+    if (key == Qt::Key_Shift || (modifiers & Qt::ShiftModifier)) {
         state |= 1;
     }
-    if (modifiers & Qt::ControlModifier) {
+    if (key == Qt::Key_Control || (modifiers & Qt::ControlModifier)) {
         state |= 2;
     }
-    if (modifiers & Qt::AltModifier) {
+    if (key == Qt::Key_Alt || (modifiers & Qt::AltModifier)) {
         state |= 4;
     }
     return state;

@@ -21,7 +21,8 @@ enum class ViewerKeyAction {
 
 ViewerKeyAction ViewerKeyActionFor(ViewerKind window, int key, Qt::KeyboardModifiers modifiers);
 
-// The shift state as the handlers number it: Shift 1, Ctrl 2, Alt 4.
-int ShiftState(Qt::KeyboardModifiers modifiers);
+// The shift state as the handlers number it: Shift 1, Ctrl 2, Alt 4. A modifier key counts
+// itself, whether or not the event's modifiers include it.
+int ShiftState(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace kv::play

@@ -76,7 +76,7 @@ void ViewerWindow::keyPressEvent(QKeyEvent* event) {
         emit BeepRequested();
         break;
     case ViewerKeyAction::FullScreenTab:
-        emit FullScreenTabRequested(ShiftState(event->modifiers()));
+        emit FullScreenTabRequested(ShiftState(event->key(), event->modifiers()));
         break;
     }
     event->accept();
