@@ -1,6 +1,7 @@
 #include "play/windows/PictureClip.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct StripCase {
     int cells;             // the strip's cells, 0 to cells - 1
     std::vector<int> used; // the cells the program shows
 };
+
+void PrintTo(const StripCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PictureStrip : public ::testing::TestWithParam<StripCase> {
 protected:

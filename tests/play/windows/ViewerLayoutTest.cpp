@@ -1,6 +1,7 @@
 #include "play/windows/ViewerLayout.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace kv::play {
@@ -17,6 +18,10 @@ struct PreviewCase {
     QRect video;
     QRect image;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* out) {
+    *out << SizeName(c.element);
+}
 
 class PreviewPlacement : public ::testing::TestWithParam<PreviewCase> {};
 
@@ -61,6 +66,10 @@ struct WindowCase {
     int playerLeft;
     int sliderWidth;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ViewerWindowPlacement : public ::testing::TestWithParam<WindowCase> {};
 
@@ -183,6 +192,10 @@ struct FullScreenCase {
     QRect image;
     int imageScaleMode;
 };
+
+void PrintTo(const FullScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FullScreenPlacement : public ::testing::TestWithParam<FullScreenCase> {};
 

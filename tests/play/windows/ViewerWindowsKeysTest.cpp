@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ struct KeyCase {
     std::string event; // empty when the key is only consumed
     bool closes;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ViewerKeys : public ::testing::TestWithParam<KeyCase> {};
 
