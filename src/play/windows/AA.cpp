@@ -9,23 +9,12 @@ AA::AA(const PictureStrips& pictures, QWidget* parent)
     setObjectName(QStringLiteral("AA"));
     aaplay1 = new media::VBAnimation(this);
     aaplay1->setObjectName(QStringLiteral("aaplay1"));
-    for (int i = 0; i < 2; ++i) {
-        auto* panel = new QFrame(this);
-        panel->setObjectName(QStringLiteral("PanCntl(%1)").arg(i));
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Raised);
-        PanCntl[static_cast<std::size_t>(i)] = panel;
-    }
-    Strip = new TransportStrip(pictures.RC_CC, PanCntl[0], PanCntl[1]);
-    Strip->move(4, 3);
-    Label1 = new QLabel(QStringLiteral("Frm: 0"), PanCntl[1]);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    CmdInfo = new PictureButton(pictures.PicClip7, PanCntl[1]);
-    CmdInfo->setObjectName(QStringLiteral("CmdInfo"));
-    CmdInfo->SetCell(0, 1);
-    CmdKV = new PictureButton(pictures.PicClip7, PanCntl[1]);
-    CmdKV->setObjectName(QStringLiteral("CmdKV"));
-    CmdKV->SetCell(3, 4);
+    const ViewerPanels panels = MakeViewerPanels(pictures, this);
+    PanCntl = panels.PanCntl;
+    Strip = panels.Strip;
+    Label1 = panels.Label1;
+    CmdInfo = panels.CmdInfo;
+    CmdKV = panels.CmdKV;
     connect(CmdInfo, &QAbstractButton::clicked, this, &AA::InfoRequested);
     connect(CmdKV, &QAbstractButton::clicked, this, &AA::ReturnRequested);
 }
@@ -73,22 +62,15 @@ bool AA::OpenAnimation(const QByteArray& path, const AnimationOptions& options,
         element, frames, kSliderPanelHeight + kButtonPanelHeight, context.screen);
     const int width = layout.window.width();
     aaplay1->setGeometry(layout.player);
-    PanCntl[0]->setGeometry(0, element.height(), width, kSliderPanelHeight);
-    PanCntl[1]->setGeometry(0, element.height() + kSliderPanelHeight, width, kButtonPanelHeight);
+    PlaceViewerPanels({PanCntl, Strip, Label1, CmdInfo, CmdKV}, element.height(), width,
+                      layout.sliderWidth);
     if (layout.sliderWidth > 0) {
-        Strip->Sld_MCI->setGeometry((width - layout.sliderWidth) / 2, 2, layout.sliderWidth,
-                                    kSliderPanelHeight - 4);
         Strip->SetSliderMaximum(frames - 1);
         Strip->SetSliderValue(0);
         Strip->SetSliderShown(true);
     } else {
         Strip->SetSliderShown(false);
     }
-    const int buttonTop = (kButtonPanelHeight - CmdKV->height()) / 2;
-    CmdKV->move(width - CmdKV->width() - 4, buttonTop);
-    CmdInfo->move(CmdKV->x() - CmdInfo->width() - 2, buttonTop);
-    const int labelLeft = Strip->x() + Strip->width() + 6;
-    Label1->setGeometry(labelLeft, buttonTop, CmdInfo->x() - labelLeft - 2, CmdKV->height());
     setFixedSize(width, layout.window.height() - layout.frameAllowance);
     move(layout.window.topLeft());
 

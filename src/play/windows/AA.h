@@ -1,14 +1,9 @@
 #pragma once
 
 #include "platform/media/VBAnimation.h"
-#include "play/windows/PictureButton.h"
-#include "play/windows/TransportStrip.h"
+#include "play/windows/ViewerPanels.h"
 #include "play/windows/ViewerParts.h"
 #include "play/windows/ViewerWindow.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <array>
 
 namespace kv::play {
 

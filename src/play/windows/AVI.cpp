@@ -4,18 +4,6 @@
 
 namespace kv::play {
 
-namespace {
-
-QFrame* MakePanel(QWidget* parent, int index) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QStringLiteral("PanCntl(%1)").arg(index));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    return panel;
-}
-
-} // namespace
-
 AVI::AVI(const PictureStrips& pictures, QWidget* parent)
     : ViewerWindow(ViewerKind::Video, parent, Qt::Window) {
     setObjectName(QStringLiteral("AVI"));
@@ -24,18 +12,12 @@ AVI::AVI(const PictureStrips& pictures, QWidget* parent)
     QTMovie1 = new media::QTMovie(this);
     QTMovie1->setObjectName(QStringLiteral("QTMovie1"));
     QTMovie1->hide();
-    PanCntl[0] = MakePanel(this, 0);
-    PanCntl[1] = MakePanel(this, 1);
-    Strip = new TransportStrip(pictures.RC_CC, PanCntl[0], PanCntl[1]);
-    Strip->move(4, 3);
-    Label1 = new QLabel(QStringLiteral("Frm: 0"), PanCntl[1]);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    CmdInfo = new PictureButton(pictures.PicClip7, PanCntl[1]);
-    CmdInfo->setObjectName(QStringLiteral("CmdInfo"));
-    CmdInfo->SetCell(0, 1);
-    CmdKV = new PictureButton(pictures.PicClip7, PanCntl[1]);
-    CmdKV->setObjectName(QStringLiteral("CmdKV"));
-    CmdKV->SetCell(3, 4);
+    const ViewerPanels panels = MakeViewerPanels(pictures, this);
+    PanCntl = panels.PanCntl;
+    Strip = panels.Strip;
+    Label1 = panels.Label1;
+    CmdInfo = panels.CmdInfo;
+    CmdKV = panels.CmdKV;
     connect(CmdInfo, &QAbstractButton::clicked, this, &AVI::InfoRequested);
     connect(CmdKV, &QAbstractButton::clicked, this, &AVI::ReturnRequested);
 }
@@ -55,15 +37,8 @@ void AVI::LayOut(QSize element, VideoElement kind, const ViewerContext& context)
     const int width = layout.window.width();
     QWidget* player = kind == VideoElement::Video ? static_cast<QWidget*>(AVIplyr) : QTMovie1;
     player->setGeometry(layout.player);
-    PanCntl[0]->setGeometry(0, element.height(), width, kSliderPanelHeight);
-    PanCntl[1]->setGeometry(0, element.height() + kSliderPanelHeight, width, kButtonPanelHeight);
-    Strip->Sld_MCI->setGeometry((width - layout.sliderWidth) / 2, 2, layout.sliderWidth,
-                                kSliderPanelHeight - 4);
-    const int buttonTop = (kButtonPanelHeight - CmdKV->height()) / 2;
-    CmdKV->move(width - CmdKV->width() - 4, buttonTop);
-    CmdInfo->move(CmdKV->x() - CmdInfo->width() - 2, buttonTop);
-    const int labelLeft = Strip->x() + Strip->width() + 6;
-    Label1->setGeometry(labelLeft, buttonTop, CmdInfo->x() - labelLeft - 2, CmdKV->height());
+    PlaceViewerPanels({PanCntl, Strip, Label1, CmdInfo, CmdKV}, element.height(), width,
+                      layout.sliderWidth);
     // The caption and the frame are the window manager's: the client area is the player and
     // the two panels.
     setFixedSize(width, layout.window.height() - layout.frameAllowance);

@@ -2,14 +2,9 @@
 
 #include "platform/media/MCIWND.h"
 #include "platform/media/QTMovie.h"
-#include "play/windows/PictureButton.h"
-#include "play/windows/TransportStrip.h"
+#include "play/windows/ViewerPanels.h"
 #include "play/windows/ViewerParts.h"
 #include "play/windows/ViewerWindow.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <array>
 
 namespace kv::play {
 

@@ -29,10 +29,6 @@ struct AnimationOptions {
     bool useAllColours = false;
 };
 
-// The two panels below the player of `AVI` and `AA`: the slider row and the button row.
-inline constexpr int kSliderPanelHeight = 24;
-inline constexpr int kButtonPanelHeight = 28;
-
 // A picture file read by its byte path (icons, backdrops); null when it does not read.
 QImage ReadPictureFile(const QByteArray& path);
 

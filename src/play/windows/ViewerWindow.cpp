@@ -97,8 +97,10 @@ void ViewerWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The press is the window's: taken here, it does not reach the window a second time.
     if (event->type() == QEvent::MouseButtonPress) {
         emit MousePressed(ButtonNumber(static_cast<QMouseEvent*>(event)->button()));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -44,7 +44,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Mouse presses on `control` count as presses on the window.
+    // Mouse presses on `control` are presses on the window (the control does not see them).
     void ForwardMouseOf(QWidget* control);
 
 private:

@@ -209,6 +209,30 @@ TEST(ViewerClosing, AClosedWindowAsksOnlyOnce) {
     EXPECT_EQ(windows.events, std::vector<std::string>{"AVI Close"});
 }
 
+TEST(ViewerMouse, APressOnTheFullScreenPairOrItsControlsReportsItsButton) {
+    ViewerWindows windows;
+    std::vector<std::pair<std::string, int>> presses;
+    for (ViewerWindow* window : {static_cast<ViewerWindow*>(windows.fs.get()),
+                                 static_cast<ViewerWindow*>(windows.cover.get())}) {
+        QObject::connect(window, &ViewerWindow::MousePressed, [&presses, window](int button) {
+            presses.emplace_back(window->objectName().toStdString(), button);
+        });
+    }
+    windows.cover->show();
+    windows.fs->show();
+    windows.fs->AVIplyr->setGeometry(0, 0, 40, 30);
+    windows.fs->AVIplyr->show();
+    windows.cover->Picture2->setGeometry(0, 0, 40, 30);
+    windows.cover->Picture2->show();
+    QTest::mousePress(windows.fs.get(), Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mousePress(windows.fs->AVIplyr, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mousePress(windows.cover->Picture2, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mousePress(windows.cover.get(), Qt::LeftButton, {}, QPoint(200, 200));
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"frmFS", 1}, {"frmFS", 2}, {"frmCover", 2}, {"frmCover", 1}};
+    EXPECT_EQ(presses, expected);
+}
+
 TEST(ViewerControls, TheKeysStayWithTheWindow) {
     ViewerWindows windows;
     // No control of a viewer window takes the focus, so Space and the arrows reach the
