@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git ccache
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
   libgl-dev libegl-dev libxkbcommon-dev
   libmpv-dev libfluidsynth-dev libgraphicsmagick++1-dev libtiff-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev

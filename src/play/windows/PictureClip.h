@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace kv::play {
+
+// A picture strip: one row of equal cells, addressed by cell number from 0. The strip is an
+// SVG drawing rendered once at its own size; a cell is cut out of that rendering.
+class PictureClip {
+public:
+    PictureClip() = default;
+    // False (and an empty strip) when the file does not load.
+    bool Load(const QString& svgPath, QSize cellSize);
+
+    int CellCount() const;
+    QSize CellSize() const { return cellSize_; }
+    // A null image for a cell the strip does not have.
+    QImage CellImage(int cell) const;
+    QPixmap Cell(int cell) const;
+
+private:
+    QImage strip_;
+    QSize cellSize_;
+};
+
+// The picture strips of the remote-control form `frmRC`, every button picture of the program.
+struct PictureStrips {
+    PictureClip RC_CC;    // transport buttons: 0-5 greyed, 7-12 enabled, 13 pause, 14-20 pressed
+    PictureClip PicClip2; // sound pictures: 0 MIDI file, 1 wave file, 2 RMI file
+    PictureClip PicClip3; // view panel: 0/1 preview screen on/off, 5 audio controller
+    PictureClip PicClip7; // viewer windows: 0-2 info up/pressed/greyed, 3-4 `CmdKV` up/pressed
+    PictureClip rcBB;     // main toolbar: button i has 3i up, 3i + 1 pressed, 3i + 2 greyed
+
+    // Loads every strip from `folder` (the pictures folder of the share directory); false when
+    // one fails.
+    bool Load(const QString& folder);
+};
+
+} // namespace kv::play
