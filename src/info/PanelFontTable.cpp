@@ -3,16 +3,16 @@
 #include "info/PanelFontCharacters.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
+#include <vector>
 
 namespace kv::info {
 
 namespace {
 
 struct PanelFontPair {
-    char16_t first;
-    char16_t second;
+    int first;
+    int second;
     int adjustment;
 };
 
@@ -23,14 +23,25 @@ const std::vector<char16_t>& Characters() {
     return characters;
 }
 
-// The index of `c` in the table, or -1.
-int IndexOf(char16_t c) {
+// The unit of the table that starts at `at`: the longest ligature there, else the character;
+// -1 when the character is not in the table. `length` receives the characters it covers.
+int UnitAt(QStringView text, qsizetype at, qsizetype& length) {
     const auto& characters = Characters();
-    const auto at = std::lower_bound(characters.begin(), characters.end(), c);
-    return at == characters.end() || *at != c ? -1 : static_cast<int>(at - characters.begin());
+    for (int i = 0; kPanelFontLigatures[i] != nullptr; ++i) {
+        const QStringView ligature(kPanelFontLigatures[i]);
+        if (text.sliced(at).startsWith(ligature)) {
+            length = ligature.size();
+            return static_cast<int>(characters.size()) + i;
+        }
+    }
+    length = 1;
+    const char16_t c = text[at].unicode();
+    const auto found = std::lower_bound(characters.begin(), characters.end(), c);
+    return found == characters.end() || *found != c ? -1
+                                                    : static_cast<int>(found - characters.begin());
 }
 
-int PairAdjustment(char16_t first, char16_t second) {
+int PairAdjustment(int first, int second) {
     const auto at = std::lower_bound(
         std::begin(kPanelFontPairs), std::end(kPanelFontPairs), PanelFontPair{first, second, 0},
         [](const PanelFontPair& a, const PanelFontPair& b) {
@@ -44,19 +55,20 @@ int PairAdjustment(char16_t first, char16_t second) {
 } // namespace
 
 std::optional<int> TabledTextWidthPixels(const QString& text) {
-    static_assert(std::size(kPanelFontAdvances) > 0);
     int sixtyfourths = 0;
-    char16_t previous = 0;
-    for (const QChar c : text) {
-        const int index = IndexOf(c.unicode());
-        if (index < 0) {
+    int previous = -1;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = 1;
+        const int unit = UnitAt(text, at, length);
+        if (unit < 0) {
             return std::nullopt;
         }
-        sixtyfourths += kPanelFontAdvances[index];
-        if (previous != 0) {
-            sixtyfourths += PairAdjustment(previous, c.unicode());
+        sixtyfourths += kPanelFontAdvances[unit];
+        if (previous >= 0) {
+            sixtyfourths += PairAdjustment(previous, unit);
         }
-        previous = c.unicode();
+        previous = unit;
+        at += length;
     }
     // Qt rounds the sum to whole pixels, halves up.
     return (sixtyfourths + 32) >> 6;
