@@ -69,7 +69,7 @@ PictureFiles& Files() {
 void Describe(benchmark::State& state, const QByteArray& path) {
     kv::info::InfoLines lines;
     lines.Redimension();
-    if (!kv::info::ShowImageInfoOfFile(lines, path)) {
+    if (!kv::info::ShowImageInfoOfFile(lines, path, &kv::image::ImageFile::LoadBytes)) {
         state.SkipWithError("the picture was not described");
     }
     benchmark::DoNotOptimize(lines.Line(8));

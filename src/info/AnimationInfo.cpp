@@ -6,8 +6,6 @@
 #include "platform/formats/flic/FlicReader.h"
 
 #include <QFile>
-#include <QLabel>
-#include <QSlider>
 #include <algorithm>
 #include <cmath>
 
@@ -85,7 +83,7 @@ AnimationInfoShown ShowAnimationInfo(InfoLines& lines, QByteArrayView mediaFile,
 
     AnimationInfoShown shown;
     shown.heading = QStringLiteral("Animation Information");
-    shown.settings = &InfoPanel::AnimationSettings;
+    shown.settings = SettingsAreaState::AnimationSettings;
     shown.playState = QStringLiteral("Stopped");
     shown.animSpeed = Finite(animation.currentSpeedMs);
     // A speed of a tiny fraction of a millisecond must not overflow the slider's number.
@@ -95,45 +93,6 @@ AnimationInfoShown ShowAnimationInfo(InfoLines& lines, QByteArrayView mediaFile,
     shown.loops = animation.loopCount;
     shown.slidersEnabled = !animation.paused;
     return shown;
-}
-
-void ApplyAnimationInfo(InfoPanel& panel, const AnimationInfoShown& shown) {
-    if (shown.settings != nullptr) {
-        (panel.*shown.settings)();
-    }
-    panel.Label8->setText(shown.heading);
-    panel.SldSpeed->setValue(shown.speedSlider);
-    panel.PanSpeed->setText(shown.speedCaption);
-    panel.SldLoops->setValue(shown.loops);
-    panel.PanLoop->setText(QString::number(shown.loops));
-    if (!shown.slidersEnabled) {
-        panel.SldSpeed->setEnabled(false);
-        panel.SldLoops->setEnabled(false);
-    }
-}
-
-InfoRoutine AnimationInfoRoutine(InfoPanel& panel,
-                                 std::function<const formats::FlicPlayer*()> control,
-                                 std::function<void(const QString&)> setPlayState) {
-    return [&panel, control = std::move(control), setPlayState = std::move(setPlayState)](
-               InfoLines& lines, const CurrentFileNames& names) {
-        const formats::FlicPlayer* player = control ? control() : nullptr;
-        std::optional<AnimationFacts> facts;
-        if (player != nullptr && player->IsOpen()) {
-            facts = AnimationFactsOf(*player);
-        } else {
-            facts = AnimationFactsOfFile(names.CurrentFullPath);
-        }
-        if (!facts) {
-            lines.InfoLastLine = 3;
-            return;
-        }
-        const AnimationInfoShown shown = ShowAnimationInfo(lines, names.CurrentFileName, *facts);
-        ApplyAnimationInfo(panel, shown);
-        if (setPlayState) {
-            setPlayState(shown.playState);
-        }
-    };
 }
 
 } // namespace kv::info

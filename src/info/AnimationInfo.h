@@ -3,6 +3,7 @@
 #include "info/FileInfo.h"
 #include "info/InfoLines.h"
 #include "info/InfoPanel.h"
+#include "info/VideoInfo.h"
 #include "platform/formats/flic/FlicPlayer.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ std::optional<AnimationFacts> AnimationFactsOfFile(const QByteArray& path);
 // What the animation routine leaves for the panel and the player besides its lines.
 struct AnimationInfoShown {
     QString heading;
-    void (InfoPanel::*settings)() = nullptr;
+    std::optional<SettingsAreaState> settings;
     QString playState;      // the player's state word from now on
     double animSpeed = 0.0; // AnimSpeed: the current speed in milliseconds per frame
     int speedSlider = 0;    // SldSpeed: 10000 over the current speed

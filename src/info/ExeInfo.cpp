@@ -8,9 +8,6 @@
 #include "platform/formats/core/Bytes.h"
 #include "platform/formats/exe/IconReader.h"
 
-#include <QCoreApplication>
-#include <QLabel>
-#include <QPixmap>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -115,7 +112,8 @@ QString QueryVersionString(const formats::VersionBlock& block,
 
 ExeInfoShown ShowExeInfo(InfoLines& lines, const std::optional<formats::VersionBlock>& block,
                          const TextMeasure& width) {
-    const ExeInfoShown shown{QStringLiteral("File Information"), &InfoPanel::StillMediaSettings};
+    const ExeInfoShown shown{QStringLiteral("File Information"),
+                             SettingsAreaState::StillMediaSettings};
     if (!block) {
         lines.InfoLastLine = 3;
         return shown;
@@ -177,55 +175,6 @@ QString GetFileDescription(const QByteArray& path) {
     }
     return QueryVersionString(*block, SelectStringTable(*block).translation,
                               QStringLiteral("FileDescription"));
-}
-
-std::optional<QImage> ExeIconImage(const formats::ByteSource& source) {
-    const auto bytes = formats::ExtractFirstIcon(source);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    QImage image;
-    if (!image.loadFromData(bytes->data(), static_cast<int>(bytes->size()), "ICO") ||
-        image.isNull()) {
-        return std::nullopt;
-    }
-    return image;
-}
-
-bool ShowExeIcon(QLabel& panIcon, const QByteArray& path) {
-    panIcon.hide();
-    panIcon.clear();
-    const auto source = formats::FileSource::Open(path.toStdString());
-    if (!source) {
-        return false;
-    }
-    const auto image = ExeIconImage(*source);
-    if (!image) {
-        return false;
-    }
-    panIcon.setPixmap(QPixmap::fromImage(*image));
-    panIcon.show();
-    QCoreApplication::processEvents();
-    panIcon.update();
-    return true;
-}
-
-void ShowVersionInfo(InfoLines& lines, const CurrentFileNames& names, InfoPanel& panel) {
-    const auto block = ReadVersionBlock(names.CurrentFullPath);
-    ShowExeIcon(*panel.PanIcon, names.CurrentFullPath);
-    const ExeInfoShown shown = ShowExeInfo(lines, block);
-    if (shown.heading) {
-        panel.Label8->setText(*shown.heading);
-    }
-    if (shown.settings != nullptr) {
-        (panel.*shown.settings)();
-    }
-}
-
-InfoRoutine VersionInfoRoutine(InfoPanel& panel) {
-    return [&panel](InfoLines& lines, const CurrentFileNames& names) {
-        ShowVersionInfo(lines, names, panel);
-    };
 }
 
 } // namespace kv::info

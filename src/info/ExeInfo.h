@@ -4,6 +4,7 @@
 #include "info/InfoLines.h"
 #include "info/InfoPanel.h"
 #include "info/InfoTextFit.h"
+#include "info/VideoInfo.h"
 #include "platform/formats/core/ByteSource.h"
 #include "platform/formats/exe/ExeVersionReader.h"
 
@@ -43,8 +44,8 @@ QString QueryVersionString(const formats::VersionBlock& block,
 
 // What the version routine leaves for the panel besides its lines.
 struct ExeInfoShown {
-    std::optional<QString> heading;          // nullopt: Label8 keeps its text
-    void (InfoPanel::*settings)() = nullptr; // the settings-area state; nullptr: unchanged
+    std::optional<QString> heading;            // nullopt: Label8 keeps its text
+    std::optional<SettingsAreaState> settings; // the settings-area state; nullopt: unchanged
 };
 
 // The version lines of a program, library or driver whose version resource is `block`

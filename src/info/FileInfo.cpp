@@ -1,11 +1,8 @@
 #include "info/FileInfo.h"
 
 #include "common/DisplayName.h"
-#include "info/InfoPanel.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
-#include <QScopeGuard>
 #include <sys/stat.h>
 
 namespace kv::info {
@@ -101,19 +98,6 @@ FileInfoFill FillFileInfo(CurrentPlayer player, AttributeContext& context, InfoL
         }
     }
     fill.pieces = JoinGroups(lines, lines.InfoLastLine);
-    return fill;
-}
-
-FileInfoFill ShowFileInfo(InfoPanel& panel, CurrentPlayer player, AttributeContext& context,
-                          InfoLines& lines, const InfoRoutines& routines, const QLocale& locale) {
-    // The hourglass for the whole fill, given back on every way out.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    panel.ClearFileInfo();
-    FileInfoFill fill = FillFileInfo(player, context, lines, routines, locale);
-    panel.ShowText(fill.pieces);
-    panel.SetAttributeBoxes(fill.flags);
-    panel.InfoShown = true;
     return fill;
 }
 

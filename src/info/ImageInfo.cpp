@@ -4,13 +4,10 @@
 #include "common/NumberFormat.h"
 #include "common/PathBytes.h"
 #include "common/SignedNumber.h"
-#include "info/InfoPanel.h"
 #include "platform/formats/core/MediaExtensions.h"
-#include "platform/image/ImageMan.h"
 #include "platform/image/PictureFacts.h"
 
 #include <QFile>
-#include <QLabel>
 #include <array>
 #include <sys/stat.h>
 
@@ -135,27 +132,11 @@ QString SummaryDepthText(int depth) {
     }
 }
 
-bool HoldsFile(const image::ImageMan& control, const QByteArray& path) {
-    if (!control.IsLoaded() || control.FileName().isEmpty()) {
-        return false;
-    }
-    if (control.FileName() == path) {
-        return true;
-    }
-    // Two names of one file (a link, "..") still hold the same picture.
-    struct stat held {};
-    struct stat asked {};
-    return ::stat(control.FileName().constData(), &held) == 0 &&
-           ::stat(path.constData(), &asked) == 0 && held.st_dev == asked.st_dev &&
-           held.st_ino == asked.st_ino;
-}
+} // namespace
 
-// The name a type is looked up by: only its extension counts, so the decoded text will do.
 QString NameForType(const QByteArray& path) {
     return QString::fromUtf8(common::FileNameOf(path));
 }
-
-} // namespace
 
 int ImageTypeNumberOf(const QString& fileName, ImageKind kind) {
     const ImageTypeRow* byName = RowOfExtension(ExtensionOf(fileName));
@@ -196,19 +177,6 @@ QString ColourTypeText(std::uint64_t colours, int bmpCompression) {
     default:
         return QStringLiteral("Undetermined amount of Colors ");
     }
-}
-
-ImageInfoFacts ImageInfoFactsOf(const image::ImageMan& control, int typeNumber) {
-    ImageInfoFacts facts;
-    facts.ImageTypeNumber = typeNumber;
-    facts.colours = control.NumColors();
-    facts.width = control.PixelWidth();
-    facts.height = control.PixelHeight();
-    facts.pages = control.PageCount();
-    facts.xDpi = control.XResolution();
-    facts.yDpi = control.YResolution();
-    facts.bmpCompression = control.BmpCompression();
-    return facts;
 }
 
 ImageInfoFacts ImageInfoFactsOf(const image::ImageFacts& loaded, int typeNumber) {
@@ -253,8 +221,9 @@ InfoOutcome ShowImageInfo(InfoLines& lines, const ImageInfoFacts& facts) {
     return InfoOutcome{QStringLiteral("Image Information"), SettingsAreaState::StillMediaSettings};
 }
 
-std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path) {
-    const image::PictureFactsResult read = image::ReadPictureFacts(path.toStdString());
+std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path,
+                                               const image::PictureDecoder& decode) {
+    const image::PictureFactsResult read = image::ReadPictureFacts(path.toStdString(), {}, decode);
     if (!read.Ok()) {
         return std::nullopt;
     }
@@ -263,46 +232,12 @@ std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArra
                          ImageInfoFactsOf(facts, ImageTypeNumberOf(NameForType(path), facts.kind)));
 }
 
-InfoRoutine ImageInfoRoutine(InfoPanel& panel, std::function<const image::ImageMan*()> control,
-                             std::function<std::optional<QSize>()> pictureBox) {
-    return [&panel, control = std::move(control),
-            pictureBox = std::move(pictureBox)](InfoLines& lines, const CurrentFileNames& names) {
-        const QByteArray& path = names.CurrentFullPath;
-        const QString typeName = NameForType(path);
-        std::optional<InfoOutcome> outcome;
-        const image::ImageMan* shown = control ? control() : nullptr;
-        if (shown && HoldsFile(*shown, path)) {
-            outcome = ShowImageInfo(
-                lines, ImageInfoFactsOf(*shown, ImageTypeNumberOf(typeName, shown->Kind())));
-        } else if (const std::optional<QSize> box = pictureBox ? pictureBox() : std::nullopt) {
-            outcome = ShowImageInfo(lines, PictureBoxFacts(ImageTypeNumberOf(typeName), *box));
-        } else {
-            outcome = ShowImageInfoOfFile(lines, path);
-        }
-        if (outcome) {
-            ApplyInfoOutcome(panel, *outcome);
-        }
-    };
-}
-
 QString ImageSummaryText(const ImageSummaryFacts& facts, bool ImageEdited) {
     const QString colours = (ImageEdited || facts.ImageTypeNumber != kPictureLoaderTypeNumber)
                                 ? SummaryColoursText(facts.colours)
                                 : SummaryDepthText(facts.pictureDepth);
     return common::SignedNumberText(facts.width) + QStringLiteral(" x") +
            common::SignedNumberText(facts.height) + colours;
-}
-
-void ShowImageSummary(QLabel& Label2, const image::ImageMan& control, int ImageTypeNumber,
-                      bool ImageEdited, int pictureDepth) {
-    ImageSummaryFacts facts;
-    facts.width = control.PixelWidth();
-    facts.height = control.PixelHeight();
-    facts.colours = control.NumColors();
-    facts.ImageTypeNumber = ImageTypeNumber;
-    facts.pictureDepth = pictureDepth;
-    Label2.setText(ImageSummaryText(facts, ImageEdited));
-    Label2.setVisible(true);
 }
 
 } // namespace kv::info

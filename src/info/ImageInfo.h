@@ -5,6 +5,7 @@
 #include "info/VideoInfo.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSniff.h"
+#include "platform/image/PictureFacts.h"
 
 #include <QSize>
 #include <QString>
@@ -25,6 +26,9 @@ class InfoPanel;
 // The type number of a picture that went through the separate picture loader (a QuickTime
 // picture); no row of the media-type table has it.
 inline constexpr int kPictureLoaderTypeNumber = 69;
+
+// The name a type is looked up by: only its extension counts, so the decoded text will do.
+QString NameForType(const QByteArray& path);
 
 // The media-type row the player records for a still picture: the row of the file's extension
 // (any case). When the first bytes say the file is of another kind than its extension names,
@@ -64,9 +68,10 @@ ImageInfoFacts PictureBoxFacts(int typeNumber, QSize boxPixels);
 InfoOutcome ShowImageInfo(InfoLines& lines, const ImageInfoFacts& facts);
 
 // Reads the facts of `path` as the image control would report them, from the header where it
-// tells them (no pixel is decoded), else from a decode, and writes its lines;
+// tells them (no pixel is decoded), else from a decode by `decode`, and writes its lines;
 // nullopt (and only the common lines 0 to 3) when the file cannot be read as a picture.
-std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path);
+std::optional<InfoOutcome> ShowImageInfoOfFile(InfoLines& lines, const QByteArray& path,
+                                               const image::PictureDecoder& decode);
 
 // The image route bound to `panel`, to register as the Image routine. `control` gives the image
 // control that shows the picture (the main window's when it is visible, else the image

@@ -1,9 +1,5 @@
 #include "info/InfoTextFit.h"
 
-#include <QCoreApplication>
-#include <QFontMetrics>
-#include <QGuiApplication>
-
 namespace kv::info {
 
 namespace {
@@ -17,19 +13,6 @@ qsizetype BreakAfter(const QString& piece) {
 }
 
 } // namespace
-
-QFont InfoPanelFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    return font;
-}
-
-int TextWidthPixels(const QString& text) {
-    if (text.isEmpty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return 0;
-    }
-    return QFontMetrics(InfoPanelFont()).horizontalAdvance(text);
-}
 
 QString FitInfoText(const QString& value, const TextMeasure& width) {
     const int pixels = width(value);

@@ -34,18 +34,6 @@ InfoOutcome SequencerLines(InfoLines& lines, const formats::MidiFile& file,
             !context.paused};
 }
 
-InfoRoutine SequencerRoutine(InfoPanel& panel, std::function<MidiInfoContext()> context,
-                             bool riff) {
-    return [&panel, context = std::move(context), riff](InfoLines& lines,
-                                                        const CurrentFileNames& names) {
-        const auto outcome = ShowMidiInfoOfFile(lines, names.CurrentFullPath, riff,
-                                                context ? context() : MidiInfoContext{});
-        if (outcome) {
-            ApplyInfoOutcome(panel, *outcome);
-        }
-    };
-}
-
 } // namespace
 
 QString FormatCapability(std::optional<std::uint16_t> value) {
@@ -77,14 +65,6 @@ std::optional<InfoOutcome> ShowMidiInfoOfFile(InfoLines& lines, const QByteArray
         return std::nullopt;
     }
     return riff ? ShowRmiInfo(lines, read.file, context) : ShowMidiInfo(lines, read.file, context);
-}
-
-InfoRoutine MidiInfoRoutine(InfoPanel& panel, std::function<MidiInfoContext()> context) {
-    return SequencerRoutine(panel, std::move(context), false);
-}
-
-InfoRoutine RmiInfoRoutine(InfoPanel& panel, std::function<MidiInfoContext()> context) {
-    return SequencerRoutine(panel, std::move(context), true);
 }
 
 } // namespace kv::info

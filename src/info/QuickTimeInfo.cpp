@@ -10,7 +10,6 @@
 #include "platform/formats/quicktime/PictReader.h"
 
 #include <QFile>
-#include <QLabel>
 #include <cmath>
 
 namespace kv::info {
@@ -93,7 +92,7 @@ QtMovieFacts QtMovieFactsOf(const formats::MpegInfo& mpeg) {
 
 QtInfoShown ShowQtMovieInfo(InfoLines& lines, const QtMovieFacts& movie) {
     QtInfoShown shown{QStringLiteral("QuickTime Movie Information"),
-                      &InfoPanel::TimedMediaSettings};
+                      SettingsAreaState::TimedMediaSettings};
     if (movie.openError == formats::kQtVrOpenError) {
         lines[6] = InfoLine(u"Video Format: ", 2, u"Apple QuickTime VR");
         lines[7] = InfoLine(u"Video: ", 3,
@@ -106,7 +105,7 @@ QtInfoShown ShowQtMovieInfo(InfoLines& lines, const QtMovieFacts& movie) {
         lines[12] = QString();
         lines[13] = TotalStreams(1);
         lines.InfoLastLine = 13;
-        shown.settings = &InfoPanel::StillMediaSettings;
+        shown.settings = SettingsAreaState::StillMediaSettings;
         return shown;
     }
 
@@ -175,7 +174,7 @@ QtInfoShown ShowQtPictureInfo(InfoLines& lines, const formats::QtImageDescriptio
     lines[10] = InfoLine(u"X Resolution: ", 2, QString::number(xDpi) + QStringLiteral(" DPI"));
     lines[11] = InfoLine(u"Y Resolution: ", 2, QString::number(yDpi) + QStringLiteral(" DPI"));
     lines.InfoLastLine = 11;
-    return {QStringLiteral("Apple Picture Information"), &InfoPanel::StillMediaSettings};
+    return {QStringLiteral("Apple Picture Information"), SettingsAreaState::StillMediaSettings};
 }
 
 std::optional<QtMovieFacts> ReadQtMovieFacts(const QByteArray& path) {
@@ -203,62 +202,12 @@ std::optional<QtMovieFacts> ReadQtMovieFacts(const QByteArray& path) {
     return asMpeg();
 }
 
-namespace {
-
-void ApplyShown(InfoPanel& panel, const QtInfoShown& shown) {
-    panel.Label8->setText(shown.heading);
-    if (shown.settings != nullptr) {
-        (panel.*shown.settings)();
-    }
-}
-
-} // namespace
-
-void ShowQtMovieFile(InfoLines& lines, const CurrentFileNames& names, InfoPanel& panel) {
-    const auto facts = ReadQtMovieFacts(names.CurrentFullPath);
-    if (!facts) {
-        lines.InfoLastLine = 3;
-        return;
-    }
-    ApplyShown(panel, ShowQtMovieInfo(lines, *facts));
-}
-
-InfoRoutine QtMovieInfoRoutine(InfoPanel& panel) {
-    return [&panel](InfoLines& lines, const CurrentFileNames& names) {
-        ShowQtMovieFile(lines, names, panel);
-    };
-}
-
-InfoRoutine
-QtPictureInfoRoutine(InfoPanel& panel,
-                     std::function<std::optional<formats::QtImageDescription>()> picture) {
-    return [&panel, picture = std::move(picture)](InfoLines& lines, const CurrentFileNames&) {
-        const auto description = picture ? picture() : std::nullopt;
-        if (!description) {
-            lines.InfoLastLine = 3;
-            return;
-        }
-        ApplyShown(panel, ShowQtPictureInfo(lines, *description));
-    };
-}
-
 std::optional<formats::QtImageDescription> ReadQtPictureDescription(const QString& path) {
     const auto source = formats::FileSource::Open(QFile::encodeName(path).toStdString());
     if (!source) {
         return std::nullopt;
     }
     return formats::ReadPictDescription(*source).description;
-}
-
-InfoRoutine QtPictureFileRoutine(InfoPanel& panel) {
-    return [&panel](InfoLines& lines, const CurrentFileNames& names) {
-        const auto description = ReadQtPictureDescription(names.CurrentFullPath);
-        if (!description) {
-            lines.InfoLastLine = 3;
-            return;
-        }
-        ApplyShown(panel, ShowQtPictureInfo(lines, *description));
-    };
 }
 
 } // namespace kv::info

@@ -3,6 +3,7 @@
 #include "info/FileInfo.h"
 #include "info/InfoLines.h"
 #include "info/InfoPanel.h"
+#include "info/VideoInfo.h"
 #include "platform/formats/mpeg/MpegReader.h"
 #include "platform/formats/quicktime/QuickTimeReader.h"
 
@@ -38,7 +39,7 @@ QtMovieFacts QtMovieFactsOf(const formats::MpegInfo& mpeg);
 // What a QuickTime routine leaves for the panel besides its lines.
 struct QtInfoShown {
     QString heading;
-    void (InfoPanel::*settings)() = nullptr;
+    std::optional<SettingsAreaState> settings;
 };
 
 // The movie lines 6 to 13 (one stream) or 6 to 16 (with sound). A QuickTime VR movie, which

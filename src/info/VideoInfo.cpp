@@ -4,12 +4,9 @@
 #include "common/NumberFormat.h"
 #include "common/SignedNumber.h"
 #include "info/CodecNames.h"
-#include "info/InfoPanel.h"
 #include "info/WaveFormatTags.h"
 
 #include <QFile>
-#include <QLabel>
-#include <QSlider>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -150,24 +147,6 @@ int AudioBlock(InfoLines& lines, int at, int number, int audioCount,
 
 } // namespace
 
-void ApplyInfoOutcome(InfoPanel& panel, const InfoOutcome& outcome) {
-    panel.Label8->setText(outcome.heading);
-    switch (outcome.settings) {
-    case SettingsAreaState::StillMediaSettings:
-        panel.StillMediaSettings();
-        break;
-    case SettingsAreaState::TimedMediaSettings:
-        panel.TimedMediaSettings();
-        break;
-    case SettingsAreaState::AnimationSettings:
-        panel.AnimationSettings();
-        break;
-    }
-    if (!outcome.loopSliderEnabled) {
-        panel.SldLoops2->setEnabled(false);
-    }
-}
-
 VideoInfoResult ShowVideoInfo(InfoLines& lines, const formats::AviFile& file,
                               const VideoInfoContext& context) {
     VideoInfoResult result;
@@ -207,21 +186,6 @@ std::optional<VideoInfoResult> ShowVideoInfoOfFile(InfoLines& lines, const QByte
         return std::nullopt;
     }
     return ShowVideoInfo(lines, read.file, context);
-}
-
-InfoRoutine VideoInfoRoutine(InfoPanel& panel, std::function<VideoInfoContext()> context,
-                             std::function<void(const VideoInfoResult&)> streams) {
-    return [&panel, context = std::move(context),
-            streams = std::move(streams)](InfoLines& lines, const CurrentFileNames& names) {
-        const auto result = ShowVideoInfoOfFile(lines, names.CurrentFullPath,
-                                                context ? context() : VideoInfoContext{});
-        if (result) {
-            ApplyInfoOutcome(panel, result->outcome);
-            if (streams) {
-                streams(*result);
-            }
-        }
-    };
 }
 
 } // namespace kv::info

@@ -28,6 +28,9 @@ struct InfoOutcome {
 // Sets the heading and the settings area of `panel` from an outcome.
 void ApplyInfoOutcome(InfoPanel& panel, const InfoOutcome& outcome);
 
+// Brings the panel's settings area into `state`.
+void ApplySettingsArea(InfoPanel& panel, SettingsAreaState state);
+
 // What the video routine needs beyond the file.
 struct VideoInfoContext {
     // The driver name of the wave output device the audio streams play through (the

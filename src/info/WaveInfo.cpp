@@ -71,14 +71,4 @@ std::optional<InfoOutcome> ShowWaveInfoOfFile(InfoLines& lines, const QByteArray
     return ShowWaveInfo(lines, read.file, context);
 }
 
-InfoRoutine WaveInfoRoutine(InfoPanel& panel, std::function<WaveInfoContext()> context) {
-    return [&panel, context = std::move(context)](InfoLines& lines, const CurrentFileNames& names) {
-        const auto outcome = ShowWaveInfoOfFile(lines, names.CurrentFullPath,
-                                                context ? context() : WaveInfoContext{});
-        if (outcome) {
-            ApplyInfoOutcome(panel, *outcome);
-        }
-    };
-}
-
 } // namespace kv::info

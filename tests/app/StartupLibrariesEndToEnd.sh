@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The media engines' and the image codec's libraries are opened when first used, not when the
 # program starts: the program does not need them to load, and --info of a wave file or a movie
-# never maps them.
+# never maps them. Qt's GUI libraries belong to the window module: the program itself needs
+# only Qt's core library, and --info of a file its header describes never maps them.
 set -u
 program=$(realpath "$1")
 dir=$(mktemp -d)
@@ -10,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 fail() { echo "$*"; exit 1; }
 
 needed=$(readelf -d "$program" | grep NEEDED)
-for engine in libmpv libfluidsynth libavcodec libGraphicsMagick; do
+for engine in libmpv libfluidsynth libavcodec libGraphicsMagick libQt6Gui libQt6Widgets; do
     if grep -q "$engine" <<< "$needed"; then
         fail "the program needs $engine to start"
     fi
@@ -25,7 +26,7 @@ LD_DEBUG=files "$program" --info "$dir/tone.wav" > "$dir/out" 2> "$dir/loads"
 status=$?
 [ "$status" -eq 0 ] || fail "--info ended with $status"
 grep -q '^Wave Format:' "$dir/out" || fail "no wave lines: $(cat "$dir/out")"
-for engine in libmpv libfluidsynth libGraphicsMagick; do
+for engine in libmpv libfluidsynth libGraphicsMagick libQt6Gui libkv_window; do
     if grep -q "file=[^ ]*$engine" "$dir/loads"; then
         fail "--info of a wave file loaded $engine"
     fi
@@ -41,5 +42,8 @@ if grep -q "file=[^ ]*libmpv" "$dir/loads"; then
 fi
 if grep -q "file=[^ ]*libGraphicsMagick" "$dir/loads"; then
     fail "--info of a movie loaded the image codec"
+fi
+if grep -q "file=[^ ]*libQt6Gui" "$dir/loads"; then
+    fail "--info of a movie loaded Qt's GUI"
 fi
 echo "the engines load on first use"

@@ -52,7 +52,7 @@ TEST(AnimationInfo, SeventyMillisecondsTimesOneHundredFrames) {
     }
     EXPECT_EQ(lines.InfoLastLine, 10);
     EXPECT_EQ(shown.heading, QStringLiteral("Animation Information"));
-    EXPECT_EQ(shown.settings, &InfoPanel::AnimationSettings);
+    EXPECT_EQ(shown.settings, SettingsAreaState::AnimationSettings);
     EXPECT_EQ(shown.playState, QStringLiteral("Stopped"));
     EXPECT_EQ(shown.speedSlider, 143);
     EXPECT_EQ(shown.speedCaption, QStringLiteral("14.29"));

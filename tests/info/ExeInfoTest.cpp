@@ -292,7 +292,7 @@ TEST(ExeInfo, ResourceFillsVersionCopyrightAndValueLines) {
     }
     ASSERT_TRUE(shown.heading.has_value());
     EXPECT_EQ(*shown.heading, QStringLiteral("File Information"));
-    EXPECT_EQ(shown.settings, &InfoPanel::StillMediaSettings);
+    EXPECT_EQ(shown.settings, SettingsAreaState::StillMediaSettings);
 }
 
 TEST(ExeInfo, MissingValuesAreLeftOutAndCopyrightSaysNA) {
@@ -361,7 +361,7 @@ TEST(ExeInfo, NoResourceShowsTheCommonLinesOnly) {
     EXPECT_EQ(lines.InfoLastLine, 3);
     ASSERT_TRUE(shown.heading.has_value());
     EXPECT_EQ(*shown.heading, QStringLiteral("File Information"));
-    EXPECT_EQ(shown.settings, &InfoPanel::StillMediaSettings);
+    EXPECT_EQ(shown.settings, SettingsAreaState::StillMediaSettings);
 }
 
 TEST(ExeInfo, ResourceWithoutFixedRecordKeepsHeadingAndSettings) {
@@ -374,7 +374,7 @@ TEST(ExeInfo, ResourceWithoutFixedRecordKeepsHeadingAndSettings) {
     EXPECT_EQ(lines.InfoLastLine, 3);
     EXPECT_EQ(lines.Line(4), QStringLiteral("kept"));
     EXPECT_FALSE(shown.heading.has_value());
-    EXPECT_EQ(shown.settings, nullptr);
+    EXPECT_EQ(shown.settings, std::nullopt);
 }
 
 struct ProgramCase {

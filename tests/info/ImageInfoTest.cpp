@@ -345,7 +345,7 @@ TEST_P(ImageInfoFile, LinesFromTheFile) {
     kv::test::TestDir dir;
     const QByteArray path = Q(dir.Write(c.fileName, c.make()));
     InfoLines lines;
-    const auto outcome = ShowImageInfoOfFile(lines, path);
+    const auto outcome = ShowImageInfoOfFile(lines, path, &kv::image::ImageFile::LoadBytes);
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->heading, QStringLiteral("Image Information"));
     EXPECT_EQ(outcome->settings, SettingsAreaState::StillMediaSettings);
@@ -365,7 +365,8 @@ TEST(ImageInfo, TiffPagesComeFromTheFile) {
         const auto path = dir.path() / ("SCAN" + std::to_string(pages) + ".TIF");
         ASSERT_TRUE(kv::fixtures::WriteTiffPages(path.string(), 24, 10, pages, 120));
         InfoLines lines;
-        ASSERT_TRUE(ShowImageInfoOfFile(lines, Q(path)).has_value());
+        ASSERT_TRUE(
+            ShowImageInfoOfFile(lines, Q(path), &kv::image::ImageFile::LoadBytes).has_value());
         EXPECT_EQ(lines.Line(6), QStringLiteral("Image Format: \t\tTagged Image File Format"));
         EXPECT_EQ(lines.Line(8), QStringLiteral("Width: \t\t\t24 Pixels (0.20 Inch)"));
         EXPECT_EQ(lines.Line(10), QStringLiteral("X Resolution: \t\t120 DPI"));
@@ -386,7 +387,8 @@ TEST(ImageInfo, FileThatIsNoPictureLeavesTheCommonLines) {
     };
     for (const QByteArray& path : paths) {
         InfoLines lines;
-        EXPECT_FALSE(ShowImageInfoOfFile(lines, path).has_value()) << path.toStdString();
+        EXPECT_FALSE(ShowImageInfoOfFile(lines, path, &kv::image::ImageFile::LoadBytes).has_value())
+            << path.toStdString();
         EXPECT_EQ(lines.InfoLastLine, 3);
         EXPECT_EQ(lines.Line(6), QString());
     }

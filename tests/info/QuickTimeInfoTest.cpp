@@ -116,7 +116,7 @@ TEST(QuickTimeInfo, MovieWithVideoAndSoundShowsTwoStreams) {
                 });
     EXPECT_EQ(lines.InfoLastLine, 16);
     EXPECT_EQ(shown.heading, QStringLiteral("QuickTime Movie Information"));
-    EXPECT_EQ(shown.settings, &InfoPanel::TimedMediaSettings);
+    EXPECT_EQ(shown.settings, SettingsAreaState::TimedMediaSettings);
 }
 
 TEST(QuickTimeInfo, ChannelWordsAndStereoSound) {
@@ -181,7 +181,7 @@ TEST(QuickTimeInfo, VrMovieSaysNAAndCountsAsAStill) {
                 });
     EXPECT_EQ(lines.InfoLastLine, 13);
     EXPECT_EQ(shown.heading, QStringLiteral("QuickTime Movie Information"));
-    EXPECT_EQ(shown.settings, &InfoPanel::StillMediaSettings);
+    EXPECT_EQ(shown.settings, SettingsAreaState::StillMediaSettings);
 }
 
 TEST(QuickTimeInfo, MpegFileIsShownAsAMovie) {
@@ -213,7 +213,7 @@ TEST(QuickTimeInfo, MpegFileIsShownAsAMovie) {
                       QStringLiteral("k/sec"));
         EXPECT_EQ(lines.Line(14), QStringLiteral("Attributes: \t\t44.100 kHz, 16 Bit Stereo"));
         EXPECT_EQ(lines.Line(16), QStringLiteral("Total Streams: \t\t2"));
-        EXPECT_EQ(shown.settings, &InfoPanel::TimedMediaSettings);
+        EXPECT_EQ(shown.settings, SettingsAreaState::TimedMediaSettings);
     }
 
     // The frame rate follows from the frames counted over the duration: close to 29.97.
@@ -286,7 +286,7 @@ TEST(QuickTimeInfo, PictureLinesFromItsDescription) {
                 });
     EXPECT_EQ(lines.InfoLastLine, 11);
     EXPECT_EQ(shown.heading, QStringLiteral("Apple Picture Information"));
-    EXPECT_EQ(shown.settings, &InfoPanel::StillMediaSettings);
+    EXPECT_EQ(shown.settings, SettingsAreaState::StillMediaSettings);
 
     picture.compressionType = Code("abcd");
     picture.depth = 12;

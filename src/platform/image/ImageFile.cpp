@@ -389,15 +389,6 @@ void FitInside(int width, int height, int boxWidth, int boxHeight, int* fitWidth
     }
 }
 
-std::string ImageFile::ExtensionOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return {};
-    }
-    return path.substr(dot + 1);
-}
-
 ImageLoadResult ImageFile::Load(const std::string& path, const LoadRequest& request) {
     if (path.empty()) {
         return Failed(ImageErrorCode::FileNotFound, "No file name given");

@@ -136,7 +136,8 @@ std::optional<ImageFacts> PictureFactsFromHeader(std::span<const std::uint8_t> b
     return std::nullopt;
 }
 
-PictureFactsResult ReadPictureFacts(const std::string& path, const ImageLimits& limits) {
+PictureFactsResult ReadPictureFacts(const std::string& path, const ImageLimits& limits,
+                                    const PictureDecoder& decode) {
     PictureFactsResult result;
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (path.empty() || !file) {
@@ -201,7 +202,7 @@ PictureFactsResult ReadPictureFacts(const std::string& path, const ImageLimits& 
     request.limits = limits;
     // Facts alone need no more than a thumbnail.
     request.viewWidth = request.viewHeight = 16;
-    const ImageLoadResult loaded = ImageFile::LoadBytes(bytes, extension, request);
+    const ImageLoadResult loaded = decode(bytes, extension, request);
     result.facts = loaded.image.facts;
     result.error = loaded.error;
     return result;
