@@ -55,6 +55,7 @@ protected:
         app::StartOptions options;
         options.programHome = Q(home.path());
         options.effects = false;
+        options.headlessMedia = true;
         options.commandLineFile = QFile::encodeName(commandLineFile);
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
