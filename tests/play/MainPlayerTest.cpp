@@ -3,10 +3,12 @@
 #include "app/Startup.h"
 #include "fixtures/ImageFixtures.h"
 #include "fixtures/RiffFixtures.h"
+#include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "platform/media/MCIWND.h"
 #include "play/PreviewLayout.h"
 #include "shell/FM1.h"
+#include "support/NoFileAccessOverride.h"
 #include "support/TestDir.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kv {
 namespace {
@@ -233,6 +236,29 @@ TEST_F(PreviewPlayer, AFileOnTheCommandLineIsShownInItsPlayerAtStart) {
     shell::FM1& window = Start(B(tree / "sound.wav"));
     EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewAudioWav);
     EXPECT_TRUE(Control<QFrame>(window, "Pan_MCI").isVisibleTo(&window));
+}
+
+// A file that cannot be looked up goes to the file-error box: retry asks again, cancel gives up,
+// ignore keeps the file as information only.
+TEST_F(PreviewPlayer, AFileThatCannotBeLookedUpGoesToTheFileErrorBox) {
+    shell::FM1& window = Start();
+    const auto locked = home.MakeDir("tree/locked");
+    home.Write("tree/locked/inside.wav", ShortWave());
+    ::chmod(locked.c_str(), 0);
+    {
+        test::NoFileAccessOverride asAnyUser;
+        handles.prompter->replies = {platform::kReplyRetry, platform::kReplyCancel};
+        EXPECT_FALSE(window.Player()->ShowMediaFile(B(locked / "inside.wav")));
+        ASSERT_EQ(handles.prompter->shown.size(), 2u);
+        EXPECT_EQ(handles.prompter->shown[0].title, "File Error");
+        EXPECT_TRUE(handles.prompter->shown[1].text.startsWith("Permission denied."));
+        EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::NoPlayer);
+        handles.prompter->replies = {platform::kReplyIgnore};
+        EXPECT_TRUE(window.Player()->ShowMediaFile(B(locked / "inside.wav")));
+        EXPECT_EQ(handles.prompter->shown.size(), 3u);
+        EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::InfoOnly);
+    }
+    ::chmod(locked.c_str(), 0755);
 }
 
 } // namespace
