@@ -104,9 +104,9 @@ MainPlayer::MainPlayer(shell::FM1& window, Playback& playback, settings::Store& 
     Sld_MCI.setParent(&Pan_MCI);
     Sld_MCI.setObjectName("Sld_MCI");
     Sld_MCI.setOrientation(Qt::Horizontal);
-    Sld_MCI.setGeometry(33, 0, 50, 15);
+    Sld_MCI.setGeometry(32, 0, 36, 15);
     Sld_MCI.setRange(0, 0);
-    MCI_Str.setGeometry(84, 133, 90, 15);
+    MCI_Str.setGeometry(69, 133, 105, 15);
     QFont small = MCI_Str.font();
     small.setPixelSize(10);
     MCI_Str.setFont(small);
