@@ -14,6 +14,7 @@
 #include "play/PositionText.h"
 #include "play/PreviewLayout.h"
 #include "play/VideoFileCheck.h"
+#include "play/WindowPlayback.h"
 #include "settings/Store.h"
 #include "shell/FM1.h"
 
@@ -667,8 +668,7 @@ void MainPlayer::OnDeviceModeChange(const QString& mode) {
         return;
     }
     UpdatePositionText();
-    const bool atStart = AVIplyr.Position() <= AVIplyr.Start();
-    const ModeOutcome outcome = OnDeviceMode(playback_, mode, true, atStart, true);
+    const ModeOutcome outcome = ApplyDeviceMode(playback_, AVIplyr, mode, true);
     if (mode == QLatin1String("playing")) {
         DisableMenusWhilePlaying();
     } else if (mode == QLatin1String("paused")) {
@@ -678,13 +678,10 @@ void MainPlayer::OnDeviceModeChange(const QString& mode) {
     case ModeOutcome::Finished:
         ResetMainTransport();
         EnableMenusAfterPlaying();
-        AVIplyr.SetCommand("Seek to start");
         SetSliderByProgram(0);
         window_.InfoPanel1.EnableSettingsSliders(playback_.CurrentPlayer);
         break;
     case ModeOutcome::Replay:
-        AVIplyr.SetCommand("Seek to start");
-        AVIplyr.SetCommand("Play");
         break;
     case ModeOutcome::Halted:
         EnableMenusAfterPlaying();
@@ -706,25 +703,19 @@ void MainPlayer::OnMovieModeChange(const QString& mode) {
     } else if (mode == QLatin1String("paused")) {
         EnableMenusAfterPlaying();
     }
-    const ModeOutcome outcome = OnMovieMode(playback_, mode, QTMovie1.CurrentTime() == 0);
+    const ModeOutcome outcome = ApplyMovieMode(playback_, QTMovie1, mode, &window_.Timer3);
     switch (outcome) {
     case ModeOutcome::Finished:
         ResetMainTransport();
         SetSliderByProgram(0);
         EnableMenusAfterPlaying();
-        QTMovie1.SetRate(0);
-        QTMovie1.SetCurrentTime(0);
-        window_.Timer3.stop();
         window_.InfoPanel1.EnableSettingsSliders(playback_.CurrentPlayer);
         break;
     case ModeOutcome::Replay:
-        QTMovie1.SetCurrentTime(0);
-        QTMovie1.SetRate(QTMovie1.PreferredRate());
         break;
     case ModeOutcome::Halted:
         EnableMenusAfterPlaying();
         CmdMCI[1].setEnabled(false);
-        window_.Timer3.stop();
         break;
     case ModeOutcome::None:
         break;
