@@ -19,6 +19,8 @@
 #include "shell/FM1.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <cerrno>
@@ -112,6 +114,7 @@ MainPlayer::MainPlayer(shell::FM1& window, Playback& playback, settings::Store& 
     small.setPixelSize(10);
     MCI_Str.setFont(small);
     MCI_Str.raise();
+    MCI_Str.installEventFilter(this);
     ResetMainTransport();
 
     connect(&CmdMCI[0], &QPushButton::clicked, this, &MainPlayer::ToggleMainPlayback);
@@ -722,6 +725,74 @@ void MainPlayer::OnMovieModeChange(const QString& mode) {
     }
     UpdatePositionText();
     ShowStatus();
+}
+
+bool MainPlayer::RefuseDuringAutoPLAY() {
+    if (!playback_.AutoPLAYActive) {
+        return false;
+    }
+    if (SoundsOn()) {
+        window_.PlaySound(platform::kExclamation);
+    }
+    prompter_.MessageBox(QStringLiteral("This option is not available during AutoPLAY!"),
+                         platform::kExclamation, QStringLiteral("AutoPLAY Notification"));
+    QApplication::processEvents();
+    return true;
+}
+
+void MainPlayer::CopyToClipboard() {
+    QClipboard* clipboard = QApplication::clipboard();
+    switch (playback_.CurrentPlayer) {
+    case CurrentPlayer::PreviewIcon:
+        clipboard->clear();
+        clipboard->setPixmap(Picture1.pixmap());
+        break;
+    case CurrentPlayer::PreviewImagePict:
+        if (SoundsOn()) {
+            window_.PlaySound(platform::kInformation);
+        }
+        prompter_.MessageBox(QStringLiteral("Not available at this time."), platform::kInformation,
+                             QStringLiteral("Copy to Clipboard"));
+        break;
+    case CurrentPlayer::PreviewImage: {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ImageMan1.CopyToClipboard();
+        QApplication::restoreOverrideCursor();
+        break;
+    }
+    case CurrentPlayer::PreviewVideo:
+        // The device's own frame at its position, never a grab of the screen.
+        if (const QImage frame = AVIplyr.Frame(); !frame.isNull()) {
+            clipboard->setImage(frame);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainPlayer::OfferStatusText() {
+    const QString text = MCI_Str.text();
+    if (text.isEmpty()) {
+        return;
+    }
+    if (SoundsOn()) {
+        window_.PlaySound(platform::kQuestion);
+    }
+    const int answer = prompter_.MessageBox("Copy '" + text + "' to the Clipboard?",
+                                            platform::kYesNo + platform::kQuestion,
+                                            QStringLiteral("Copy to Clipboard"));
+    if (answer == platform::kReplyYes) {
+        QApplication::clipboard()->setText(text);
+    }
+}
+
+bool MainPlayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &MCI_Str && event->type() == QEvent::MouseButtonDblClick) {
+        OfferStatusText();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MainPlayer::UpdatePositionText() {

@@ -61,6 +61,13 @@ public:
     void OnDeviceModeChange(const QString& mode);
     void OnMovieModeChange(const QString& mode);
     void UpdatePositionText();
+    // Copy to Clipboard of the element in the preview: the icon, the picture, or the video's
+    // current frame; a picture kind the program cannot copy gets its message.
+    void CopyToClipboard();
+    // Offers the status label's text for the clipboard.
+    void OfferStatusText();
+    // True, after telling the user, while a show runs.
+    bool RefuseDuringAutoPLAY();
 
     Playback& State() { return playback_; }
     AudioStreamMenu& AudioStreams() { return streams_; }
@@ -74,6 +81,9 @@ public:
     std::array<QPushButton, 2> CmdMCI;
     QSlider Sld_MCI;
     QLabel MCI_Str;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Opened { Shown, Refused, InfoOnly };

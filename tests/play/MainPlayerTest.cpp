@@ -1,4 +1,6 @@
 // The main window's preview player, driven through its controls with the headless outputs.
+#include "play/MainPlayer.h"
+
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "fixtures/ImageFixtures.h"
@@ -12,6 +14,7 @@
 #include "support/TestDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -259,6 +262,53 @@ TEST_F(PreviewPlayer, AFileThatCannotBeLookedUpGoesToTheFileErrorBox) {
         EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::InfoOnly);
     }
     ::chmod(locked.c_str(), 0755);
+}
+
+TEST_F(PreviewPlayer, TheIconAndTheStatusTextGoToTheClipboard) {
+    shell::FM1& window = Start();
+    auto* player = dynamic_cast<play::MainPlayer*>(window.Player());
+    ASSERT_NE(player, nullptr);
+    Select(window, "red.ico");
+    QApplication::clipboard()->clear();
+    player->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->image().pixelColor(16, 16), QColor(Qt::red));
+    Select(window, "sound.wav");
+    handles.prompter->replies = {platform::kReplyNo, platform::kReplyYes};
+    QTest::mouseDClick(&Control<QLabel>(window, "MCI_Str"), Qt::LeftButton);
+    EXPECT_NE(QApplication::clipboard()->text(), "[Stopped, 0.00 sec.]");
+    QTest::mouseDClick(&Control<QLabel>(window, "MCI_Str"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), "[Stopped, 0.00 sec.]");
+    ASSERT_EQ(handles.prompter->shown.size(), 2u);
+    EXPECT_EQ(handles.prompter->shown[1].text, "Copy '[Stopped, 0.00 sec.]' to the Clipboard?");
+    EXPECT_EQ(handles.prompter->shown[1].title, "Copy to Clipboard");
+    // Outside a show nothing is refused; during one the user is told.
+    EXPECT_FALSE(player->RefuseDuringAutoPLAY());
+    session->playback.AutoPLAYActive = true;
+    EXPECT_TRUE(player->RefuseDuringAutoPLAY());
+    session->playback.AutoPLAYActive = false;
+    ASSERT_EQ(handles.prompter->shown.size(), 3u);
+    EXPECT_EQ(handles.prompter->shown[2].text, "This option is not available during AutoPLAY!");
+    EXPECT_EQ(handles.prompter->shown[2].title, "AutoPLAY Notification");
+}
+
+TEST_F(PreviewPlayer, MoviesWithoutTheMovieEngineAndOtherKindsAreInformationOnly) {
+    shell::FM1& window = Start();
+    home.Write("tree/film.mov", "not looked at");
+    home.Write("tree/notes.txt", "text");
+    session->app.QuickTimeVersion = 0;
+    EXPECT_TRUE(window.Player()->ShowMediaFile(B(tree / "film.mov")));
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::InfoOnly);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].text, "QuickTime for Windows not loaded.");
+    EXPECT_EQ(handles.prompter->shown[0].title, "QuickTime for Windows");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kOkOnly);
+    Select(window, "sound.wav");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewAudioWav);
+    EXPECT_TRUE(window.Player()->ShowMediaFile(B(tree / "notes.txt")));
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::InfoOnly);
+    // The sound shown before was closed.
+    EXPECT_FALSE(Control<QFrame>(window, "Pan_MCI").isVisibleTo(&window));
+    EXPECT_EQ(handles.prompter->shown.size(), 1u);
 }
 
 } // namespace
