@@ -3,11 +3,14 @@
 
 #include "app/Session.h"
 #include "app/Startup.h"
+#include "fixtures/FlicFixtures.h"
 #include "fixtures/ImageFixtures.h"
+#include "fixtures/MovieFixtures.h"
 #include "fixtures/RiffFixtures.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "platform/media/MCIWND.h"
+#include "platform/media/QTMovie.h"
 #include "play/PreviewLayout.h"
 #include "shell/FM1.h"
 #include "support/NoFileAccessOverride.h"
@@ -309,6 +312,99 @@ TEST_F(PreviewPlayer, MoviesWithoutTheMovieEngineAndOtherKindsAreInformationOnly
     // The sound shown before was closed.
     EXPECT_FALSE(Control<QFrame>(window, "Pan_MCI").isVisibleTo(&window));
     EXPECT_EQ(handles.prompter->shown.size(), 1u);
+}
+
+// Records what the player asks of the separate windows.
+struct RecordingViewers final : play::ViewerWindows {
+    std::vector<play::ViewerOpen> opened;
+    std::vector<info::CurrentPlayer> closed;
+    int coversUnloaded = 0;
+    int answer = 1;
+    int Open(const play::ViewerOpen& open) override {
+        opened.push_back(open);
+        return answer;
+    }
+    void Close(info::CurrentPlayer player) override { closed.push_back(player); }
+    void UnloadCover() override { ++coversUnloaded; }
+};
+
+TEST_F(PreviewPlayer, WindowAndFullScreenViewsGoToTheViewerWindows) {
+    test::AviLayout layout;
+    layout.streams = {test::VideoStream("cvid", test::FourCC("cvid"), 200, 100, 24)};
+    layout.width = 200;
+    layout.height = 100;
+    layout.index = test::VideoIndex(10, 5);
+    const auto avi = test::BuildAvi(layout);
+    home.Write("tree/clip.avi", std::string(avi.begin(), avi.end()));
+    const auto flc = test::EncodeFlic(test::FlicWriteOptions::Sized(true, 16, 8),
+                                      test::FlicTestFrames(16, 8, 3, false));
+    home.Write("tree/anim.flc", std::string(flc.begin(), flc.end()));
+    shell::FM1& window = Start();
+    auto* player = dynamic_cast<play::MainPlayer*>(window.Player());
+    ASSERT_NE(player, nullptr);
+    RecordingViewers viewers;
+    player->SetViewerWindows(&viewers);
+    session->settings.init.videoView = 1;
+    Select(window, "clip.avi");
+    ASSERT_EQ(viewers.opened.size(), 1u);
+    EXPECT_EQ(viewers.opened[0].player, info::CurrentPlayer::WindowVideo);
+    EXPECT_EQ(viewers.opened[0].path, B(tree / "clip.avi"));
+    EXPECT_EQ(viewers.opened[0].frameSize, QSize(200, 100));
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::WindowVideo);
+    EXPECT_EQ(session->playback.DisplayName, "clip.avi");
+    EXPECT_GE(viewers.coversUnloaded, 1);
+    // The preview stays empty.
+    EXPECT_FALSE(Control<QFrame>(window, "Pan_MCI").isVisibleTo(&window));
+
+    session->settings.init.animationView = 1;
+    Select(window, "anim.flc");
+    EXPECT_EQ(viewers.closed, std::vector<info::CurrentPlayer>{info::CurrentPlayer::WindowVideo});
+    ASSERT_EQ(viewers.opened.size(), 2u);
+    EXPECT_EQ(viewers.opened[1].player, info::CurrentPlayer::FullScreenAnimation);
+    EXPECT_FALSE(session->playback.VideoFileHandle);
+
+    // A window that refuses without a message leaves the file as information only.
+    viewers.answer = 2;
+    session->settings.init.imageView = 2;
+    Select(window, "wide.bmp");
+    EXPECT_EQ(viewers.opened.back().player, info::CurrentPlayer::FullScreenImage);
+    EXPECT_EQ(viewers.opened.back().extension, "BMP");
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::InfoOnly);
+    window.CloseMedia();
+    EXPECT_EQ(viewers.closed.size(), 2u);
+    player->SetViewerWindows(nullptr);
+}
+
+TEST_F(PreviewPlayer, AVrMovieShowsItsWordAndNeverPlays) {
+    fixtures::QtMovieSpec spec;
+    spec.userData = {{"ctyp", "qtvr"}};
+    const auto bytes = fixtures::MakeMovie(spec);
+    home.Write("tree/pano.mov", std::string(bytes.begin(), bytes.end()));
+    shell::FM1& window = Start();
+    Select(window, "pano.mov");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewMovie);
+    EXPECT_EQ(session->playback.MovieKind, play::kMovieVr);
+    EXPECT_EQ(Control<QLabel>(window, "MCI_Str").text(), "[QuickTime VR]");
+    EXPECT_FALSE(Control<QFrame>(window, "Pan_MCI").isVisibleTo(&window));
+    auto* player = dynamic_cast<play::MainPlayer*>(window.Player());
+    player->ToggleMainPlayback();
+    EXPECT_EQ(Control<QLabel>(window, "MCI_Str").text(), "[QuickTime VR]");
+    EXPECT_EQ(Control<media::QTMovie>(window, "QTMovie1").Rate(), 0);
+}
+
+TEST_F(PreviewPlayer, AVideoOfFortyThousandFramesGetsAScaledSlider) {
+    test::AviLayout layout;
+    layout.streams = {test::VideoStream("cvid", test::FourCC("cvid"), 160, 120, 24)};
+    layout.streams[0].length = 40000;
+    layout.totalFrames = 40000;
+    layout.index = test::VideoIndex(40000, 100);
+    const auto avi = test::BuildAvi(layout);
+    home.Write("tree/long.avi", std::string(avi.begin(), avi.end()));
+    shell::FM1& window = Start();
+    Select(window, "long.avi");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewVideo);
+    EXPECT_EQ(session->playback.PositionScale, 10);
+    EXPECT_EQ(Control<QSlider>(window, "Sld_MCI").maximum(), 4000);
 }
 
 } // namespace
