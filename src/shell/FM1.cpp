@@ -207,11 +207,7 @@ void FM1::BuildControls() {
         ImgAnim[1].move(frame.secondLeft, ImgAnim[1].y());
         ImgAnim[2].setVisible(frame.thirdVisible);
     });
-    connect(&Timer3, &QTimer::timeout, this, [this] {
-        if (onPositionTick) {
-            onPositionTick();
-        }
-    });
+    // Timer3 follows a playing movie or animation; the player connects to it.
     connect(&Timer4, &QTimer::timeout, this, [this] {
         if (onHoverTick) {
             onHoverTick();

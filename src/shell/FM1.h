@@ -110,7 +110,6 @@ public:
     std::function<void(int list, int row)> button2Action;
     std::function<void()> resetSearch;
     std::function<void()> onHoverTick;
-    std::function<void()> onPositionTick;
     std::function<bool()> batchRunActive;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
