@@ -407,5 +407,19 @@ TEST_F(PreviewPlayer, AVideoOfFortyThousandFramesGetsAScaledSlider) {
     EXPECT_EQ(Control<QSlider>(window, "Sld_MCI").maximum(), 4000);
 }
 
+TEST_F(PreviewPlayer, SamplePlaysOnceWhateverTheLoopSliderSays) {
+    shell::FM1& window = Start();
+    Select(window, "sound.wav");
+    auto& device = Control<media::MCIWND>(window, "AVIplyr");
+    int plays = 0;
+    QObject::connect(&device, &media::MCIWND::ModeChange,
+                     [&](const QString& mode) { plays += mode == "playing" ? 1 : 0; });
+    window.InfoPanel1.SldLoops2->setValue(3);
+    ASSERT_NE(window.InfoPanel1.CmdSample, nullptr);
+    window.InfoPanel1.CmdSample->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayFinished; }, 15'000));
+    EXPECT_EQ(plays, 1);
+}
+
 } // namespace
 } // namespace kv
