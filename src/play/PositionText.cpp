@@ -12,7 +12,8 @@ QString MovieFrameText(const char* prefix, std::int64_t time, std::int64_t frame
     if (time == 0 || frameTime <= 0) {
         return QStringLiteral(", Frm: 0");
     }
-    return QString::fromLatin1(prefix) + QString::number(time / frameTime);
+    // To the nearest frame: a movie stopped a little before a frame's start shows that frame.
+    return QString::fromLatin1(prefix) + QString::number((time + frameTime / 2) / frameTime);
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 namespace kv::play {
 
 // The position suffix of the player: seconds for a sound in the preview, frames for videos
-// and movies (a movie's frame is its time over one frame's time). Other players have none.
+// and movies (a movie's frame is its time over one frame's time, to the nearest frame). Other
+// players have none.
 QString PositionTextOf(info::CurrentPlayer player, std::int64_t position, std::int64_t movieTime,
                        std::int64_t movieFrameTime);
 

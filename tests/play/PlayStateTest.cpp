@@ -145,8 +145,9 @@ TEST(PositionTexts, OfEachPlayerAndTheStatusLabel) {
     EXPECT_EQ(PositionTextOf(CurrentPlayer::PreviewVideo, 42, 0, 0), ", Frm: 42");
     EXPECT_EQ(PositionTextOf(CurrentPlayer::WindowVideo, 42, 0, 0), "Frm: 42");
     EXPECT_EQ(PositionTextOf(CurrentPlayer::PreviewMovie, 0, 0, 20), ", Frm: 0");
-    EXPECT_EQ(PositionTextOf(CurrentPlayer::PreviewMovie, 0, 410, 20), ", Frm: 20");
-    EXPECT_EQ(PositionTextOf(CurrentPlayer::WindowMovie, 0, 410, 20), "Frm: 20");
+    EXPECT_EQ(PositionTextOf(CurrentPlayer::PreviewMovie, 0, 405, 20), ", Frm: 20");
+    EXPECT_EQ(PositionTextOf(CurrentPlayer::PreviewMovie, 0, 415, 20), ", Frm: 21");
+    EXPECT_EQ(PositionTextOf(CurrentPlayer::WindowMovie, 0, 399, 20), "Frm: 20");
     EXPECT_EQ(PositionTextOf(CurrentPlayer::WindowMovie, 0, 0, 20), ", Frm: 0");
     EXPECT_EQ(PositionTextOf(CurrentPlayer::PreviewImage, 5, 5, 5), "");
     EXPECT_EQ(StatusTextOf("Playing", ", Frm: 3"), "[Playing]");
