@@ -134,6 +134,9 @@ void ClickToFirstFrame(benchmark::State& state) {
     const QByteArray path = QByteArray::fromStdString((started.tree / "v00.avi").string());
     double worstRatio = 0;
     double control = 0;
+    double controlTotal = 0;
+    double ownTotal = 0;
+    double clickTotal = 0;
     for (auto _ : state) {
         // Away to the other file and back, so each click opens the video anew.
         Click(window.File1, 1);
@@ -142,6 +145,8 @@ void ClickToFirstFrame(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         Click(window.File1, 0);
+        // What the click itself takes on the window's thread, before any event runs.
+        clickTotal += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         if (!WaitUntil([&] {
                 return started.session->playback.CurrentPath == path &&
                        !started.Device().Frame().isNull();
@@ -152,8 +157,13 @@ void ClickToFirstFrame(benchmark::State& state) {
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         worstRatio = std::max(worstRatio, control > 0 ? ms / control : 0.0);
+        controlTotal += control;
+        ownTotal += ms;
     }
-    state.counters["control_ms"] = control;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["control_mean_ms"] = controlTotal / n;
+    state.counters["click_part_ms"] = clickTotal / n;
+    state.counters["mean_ratio"] = controlTotal > 0 ? ownTotal / controlTotal : 0.0;
     state.counters["worst_ratio"] = worstRatio;
 }
 BENCHMARK(ClickToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
