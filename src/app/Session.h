@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/Services.h"
+#include "play/Playback.h"
 #include "settings/Store.h"
 #include "settings/WindowsKind.h"
 #include "shell/MediaTypes.h"
@@ -57,6 +58,8 @@ public:
     settings::Store settings;
     shell::MediaTypeTable mediaTypes;
     shell::Selection selection;
+    // The open media element's state.
+    play::Playback playback;
     // The current drive and directory of the browser as bytes, ending in "/"; never the
     // process's.
     QByteArray currentDir;

@@ -9,7 +9,7 @@
 #include "platform/fs/Volumes.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MovieEngineCheck.h"
-#include "play/InformationPlayer.h"
+#include "play/MainPlayer.h"
 #include "shell/FM1.h"
 
 #include <QApplication>
@@ -71,19 +71,23 @@ Program::Outcome Program::StartProgram() {
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
+    play::PlayerSetup setup;
+    setup.headlessMedia = session_.options.headlessMedia;
+    setup.movieEngineAvailable = [this] { return session_.app.QuickTimeVersion != 0; };
+    player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
+                                                 *services.prompter, std::move(setup));
+    mainWindow_->SetPlayer(player_.get());
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
-        [this](int streams) { mainWindow_->SetAudioStreamItems(streams); },
-        [this] { return mainWindow_->CurrentPlayer; });
-    mainWindow_->playerForFile = [this](const QByteArray& file) {
-        return play::PlayerForInformation(file, session_.settings.init,
-                                          session_.app.QuickTimeVersion != 0);
-    };
+        [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
+        [this] { return player_->Current(); });
     if (const int loadError = mainWindow_->Form_Load(); loadError != 0) {
         startWindow.close();
         services.prompter->MessageBox(LoadProblemMessage(loadError), platform::kCritical,
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
+        mainWindow_->SetPlayer(nullptr);
+        player_.reset();
         mainWindow_.reset();
         return Outcome::LoadProblem;
     }
@@ -140,6 +144,8 @@ void Program::InitializeQuickTime() {
 }
 
 void Program::ShutdownProgram() {
+    // The media close first, without waiting on an engine.
+    mainWindow_->CloseMedia();
     QApplication::processEvents();
     const QString windowsDir = session_.app.WindowsDir;
     const QByteArray currentPath = common::WithoutSlash(session_.currentDir);

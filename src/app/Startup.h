@@ -7,6 +7,9 @@
 namespace kv::shell {
 class FM1;
 }
+namespace kv::play {
+class MainPlayer;
+}
 
 namespace kv::app {
 
@@ -32,6 +35,8 @@ private:
 
     Session& session_;
     std::unique_ptr<shell::FM1> mainWindow_;
+    // Goes before the window whose preview area holds its controls.
+    std::unique_ptr<play::MainPlayer> player_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
 };

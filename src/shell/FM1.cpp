@@ -207,11 +207,7 @@ void FM1::BuildControls() {
         ImgAnim[1].move(frame.secondLeft, ImgAnim[1].y());
         ImgAnim[2].setVisible(frame.thirdVisible);
     });
-    connect(&Timer3, &QTimer::timeout, this, [this] {
-        if (onPositionTick) {
-            onPositionTick();
-        }
-    });
+    // Timer3 follows a playing movie or animation; the player connects to it.
     connect(&Timer4, &QTimer::timeout, this, [this] {
         if (onHoverTick) {
             onHoverTick();
@@ -261,9 +257,6 @@ void FM1::BuildMenus() {
     mnuExpand = mnuOptions->addAction("&Expand");
     mnuExpand->setObjectName("mnuExpand");
     connect(mnuExpand, &QAction::triggered, this, &FM1::ToggleExpandedLayout);
-    mnuSetAudio = menuBar()->addMenu("SetAudio");
-    mnuSetAudio->setObjectName("mnuSetAudio");
-    SetAudioStreamItems(1);
     QAction* properties = mnuOptions->addAction("Proper&ties...");
     properties->setObjectName("mnuO(4)");
     properties->setEnabled(false);
@@ -276,31 +269,13 @@ void FM1::BuildMenus() {
     connect(mnuOV1, &QAction::triggered, this, &FM1::SetHiddenShown);
 }
 
-void FM1::SetAudioStreamItems(int streamCount) {
-    for (auto& [index, item] : mnuSA) {
-        mnuSetAudio->removeAction(item);
-        delete item;
-    }
-    mnuSA.clear();
-    AudioStreamCount = std::max(streamCount, 1);
-    for (int n = 1; n <= AudioStreamCount; ++n) {
-        QAction* item = mnuSetAudio->addAction(QString("Stream %1").arg(n));
-        item->setObjectName(QString("mnuSA(%1)").arg(n));
-        item->setData(n);
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, n] { SelectAudioStream(n); });
-        mnuSA[n] = item;
-    }
-    mnuSA[1]->setChecked(AudioStreamCount > 1);
-    mnuSetAudio->setEnabled(AudioStreamCount > 1);
+info::CurrentPlayer FM1::CurrentPlayerValue() const {
+    return player_ ? player_->Current() : info::CurrentPlayer::InfoOnly;
 }
 
-void FM1::SelectAudioStream(int index) {
-    if (selectAudioStream) {
-        selectAudioStream(mnuSA[index]->data().toInt());
-    }
-    for (auto& [n, item] : mnuSA) {
-        item->setChecked(n == index);
+void FM1::CloseMedia() {
+    if (player_) {
+        player_->CloseMedia();
     }
 }
 
@@ -520,9 +495,7 @@ void FM1::DrivesChanged() {
     if (update.currentDriveGone) {
         // The volume under the browser went away: back to the Windows directory.
         shownVolumes_ = now;
-        if (closeMedia) {
-            closeMedia();
-        }
+        CloseMedia();
         ChangeDirectory(WindowsDirPath());
     }
     if (update.refill || update.currentDriveGone) {
@@ -583,11 +556,9 @@ bool FM1::ShowFileInfo(bool fromViewer) {
     if (!session_.selection.CurrentFile.isEmpty() &&
         CurrentMediaFile != session_.selection.CurrentFile) {
         CurrentMediaFile = session_.selection.CurrentFile;
-        CurrentPlayer =
-            playerForFile ? playerForFile(CurrentMediaFile) : info::CurrentPlayer::InfoOnly;
     }
     SyncAttributeContext();
-    info::ShowFileInfo(InfoPanel1, CurrentPlayer, attributes, InfoLines, infoRoutines);
+    info::ShowFileInfo(InfoPanel1, CurrentPlayerValue(), attributes, InfoLines, infoRoutines);
     if (!expandedLayout_) {
         ToggleExpandedLayout();
     }
@@ -627,9 +598,7 @@ void FM1::ShowTabLabels01Hide2() {
 
 void FM1::ChangeDrive(int index) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (closeMedia) {
-        closeMedia();
-    }
+    CloseMedia();
     const QByteArray drive = Drive1.itemData(index).toByteArray();
     if (!ChangeDirectory(drive)) {
         ChangeDirectory(WindowsDirPath());
@@ -660,9 +629,7 @@ bool FM1::ChangeDirectory(const QByteArray& directory) {
             return false;
         }
     }
-    if (closeMedia) {
-        closeMedia();
-    }
+    CloseMedia();
     session_.currentDir = target;
     FillDirectoryList();
     RefreshFileList();
@@ -688,9 +655,7 @@ void FM1::FilterChanged(int position) {
     if (batchRunActive && batchRunActive()) {
         return;
     }
-    if (closeMedia) {
-        closeMedia();
-    }
+    CloseMedia();
     const auto& table = session_.mediaTypes;
     const int row = Combo1.itemData(position).toInt();
     File1Pattern = table.FilterPattern(row);
@@ -806,6 +771,10 @@ void FM1::UpdateSelection(int list) {
     Label1.setText(IndexText(selection.SelectedIndices.front()));
     setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(DisplayPath(name)));
     if (!(batchRunActive && batchRunActive()) && name != selection.LastShownFile) {
+        // A file that is gone, or that its player refused, changes nothing more.
+        if (player_ && !player_->ShowMediaFile(name)) {
+            return;
+        }
         selection.LastShownFile = name;
         mnuO[4]->setEnabled(true);
         ShowFileInfo(false);
@@ -828,9 +797,7 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QByteArray& name) {
             if (code == 61 || code == 71 || code == 76) {
                 ChangeDirectory(WindowsDirPath());
             } else {
-                if (closeMedia) {
-                    closeMedia();
-                }
+                CloseMedia();
                 UpdateMainCaption();
                 RefreshFileList();
             }
@@ -849,6 +816,9 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QByteArray& name) {
     show();
     QApplication::processEvents();
     if (!(batchRunActive && batchRunActive()) && file != selection.LastShownFile) {
+        if (player_ && !player_->ShowMediaFile(file)) {
+            return;
+        }
         selection.LastShownFile = file;
         mnuO[4]->setEnabled(true);
         if (!ShowFileInfo(false)) {

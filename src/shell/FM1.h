@@ -9,6 +9,7 @@
 #include "platform/fs/MountTableWatcher.h"
 #include "shell/FileListModel.h"
 #include "shell/MainWindowGeometry.h"
+#include "shell/MediaPlayer.h"
 #include "shell/Selection.h"
 #include "shell/TimerSteps.h"
 
@@ -107,13 +108,9 @@ public:
     const MainWindowSizes& Sizes() const { return sizes_; }
 
     // Where the subsystems that arrive later plug in.
-    std::function<void()> closeMedia;
     std::function<void(int list, int row)> button2Action;
     std::function<void()> resetSearch;
-    // Sends "setaudio stream to " and the stream number to the player that holds the video.
-    std::function<void(int stream)> selectAudioStream;
     std::function<void()> onHoverTick;
-    std::function<void()> onPositionTick;
     std::function<bool()> batchRunActive;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
@@ -144,21 +141,17 @@ public:
     std::array<QLabel, 3> ImgAnim;
     info::InfoPanel InfoPanel1; // Text1, Label8, Check3D1, PanIcon and the settings area
 
-    // What the player holds; until the player arrives, what the preview would open.
-    info::CurrentPlayer CurrentPlayer = info::CurrentPlayer::NoPlayer;
+    // The owner of the open element; without one nothing opens and the information panel
+    // treats every file as information only.
+    void SetPlayer(MediaPlayer* player) { player_ = player; }
+    MediaPlayer* Player() const { return player_; }
+    info::CurrentPlayer CurrentPlayerValue() const;
+    void CloseMedia();
     QByteArray CurrentMediaFile;
     info::InfoLines InfoLines;
     info::InfoRoutines infoRoutines;
     info::AttributeContext attributes;
-    // Decides the player a file gets for its information; the player replaces it later.
-    std::function<info::CurrentPlayer(const QByteArray& file)> playerForFile;
     std::map<int, QAction*> mnuO;
-    // The audio stream menu: item 1 always, items 2 to n for a video with n audio streams.
-    QMenu* mnuSetAudio = nullptr;
-    std::map<int, QAction*> mnuSA;
-    void SetAudioStreamItems(int streamCount);
-    void SelectAudioStream(int index);
-    int AudioStreamCount = 1;
     QAction* mnuExpand = nullptr;
     QAction* mnuOV1 = nullptr; // View Files, Hidden
     QMenu* mnuOptions = nullptr;
@@ -209,6 +202,7 @@ private:
     };
 
     app::Session& session_;
+    MediaPlayer* player_ = nullptr;
     QWidget* client_;
     MessageSounds messageSounds_{*this};
     FileListModel fileModel_;

@@ -1,8 +1,10 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "common/QStringPrinting.h"
+#include "fixtures/ImageFixtures.h"
 #include "fixtures/RiffFixtures.h"
 #include "platform/desktop/ScriptedServices.h"
+#include "platform/media/MCIWND.h"
 #include "shell/FM1.h"
 #include "support/NoFileAccessOverride.h"
 #include "support/TestDir.h"
@@ -12,6 +14,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +55,7 @@ protected:
         app::StartOptions options;
         options.programHome = Q(home.path());
         options.effects = false;
+        options.headlessMedia = true;
         options.commandLineFiles = commandLineFiles;
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
@@ -236,7 +241,9 @@ TEST_F(Browser, AFileOnTheCommandLineOpensItsFolderWithTheFileInView) {
     for (int i = 0; i < 200; ++i) {
         home.Write("many/f" + std::to_string(i) + ".bmp", "x");
     }
-    home.Write("many/f150.bmp", "12345");
+    // A picture the preview can show, so no message comes up.
+    const std::vector<std::uint8_t> picture = fixtures::BmpFile(2, 2, 24);
+    home.Write("many/f150.bmp", std::string(picture.begin(), picture.end()));
     shell::FM1& window = Start({B(home.path() / "many" / "f150.bmp")});
     EXPECT_EQ(session->currentDir, B(home.path() / "many") + "/");
     EXPECT_TRUE(window.Dir1.currentItem()->data(Qt::UserRole).toString().endsWith("/many/"));
@@ -247,7 +254,8 @@ TEST_F(Browser, AFileOnTheCommandLineOpensItsFolderWithTheFileInView) {
     EXPECT_EQ(window.File1.selectionModel()->selectedRows(), QModelIndexList{current});
     EXPECT_TRUE(window.File1.viewport()->rect().contains(window.File1.visualRect(current)));
     EXPECT_EQ(window.Label1.text(), "Index: 151");
-    EXPECT_EQ(window.DriveSize.text(), " Selected 1 file(s) (5 bytes)");
+    EXPECT_EQ(window.DriveSize.text(),
+              QString(" Selected 1 file(s) (%1 bytes)").arg(picture.size()));
     EXPECT_EQ(session->selection.CurrentFile, B(home.path() / "many" / "f150.bmp"));
     EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().startsWith("File Name: \t\tf150.bmp"));
     EXPECT_TRUE(handles.prompter->shown.empty());
@@ -370,8 +378,13 @@ TEST_F(Browser, ASingleFileShowsTheFourCommonLinesInTheExpandedLayout) {
     window.InfoPanel1.Text1->clear();
     ClickRow(window, 1);
     EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().isEmpty());
+    // A video the reader cannot read is refused with its message and shows nothing.
     ClickRow(window, 2);
-    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().startsWith("File Name: \t\tc.avi"));
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "AVI Error");
+    EXPECT_EQ(handles.prompter->shown[0].text,
+              "This file is corrupted or not in the proper format, and could not be read.");
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().isEmpty());
 }
 
 TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
@@ -390,21 +403,31 @@ TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
     const QString text = window.InfoPanel1.Text1->toPlainText();
     EXPECT_TRUE(text.contains("Stream #3: ")) << text.toStdString();
     EXPECT_TRUE(text.contains("22.050 kHz, 8 Bit Mono"));
-    ASSERT_EQ(window.mnuSA.size(), 3u);
-    EXPECT_EQ(window.mnuSA[2]->text(), "Stream 2");
-    EXPECT_EQ(window.mnuSA[3]->text(), "Stream 3");
-    EXPECT_TRUE(window.mnuSA[1]->isChecked());
-    std::vector<int> sent;
-    window.selectAudioStream = [&](int stream) { sent.push_back(stream); };
+    // The stream menu is the player's: choosing a stream sends it to the preview's device.
+    auto* menu = window.findChild<QMenu*>("mnuSetAudio");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isEnabled());
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[1]->text(), "Stream 2");
+    EXPECT_EQ(menu->actions()[2]->text(), "Stream 3");
+    auto* first = window.findChild<QAction*>("mnuSA(1)");
     auto* third = window.findChild<QAction*>("mnuSA(3)");
+    ASSERT_NE(first, nullptr);
     ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(first->isChecked());
+    auto* device = window.findChild<media::MCIWND*>("AVIplyr");
+    ASSERT_NE(device, nullptr);
     third->trigger();
-    EXPECT_EQ(sent, std::vector<int>{3});
+    EXPECT_EQ(device->Command(), "setaudio stream to 3");
     EXPECT_TRUE(third->isChecked());
-    EXPECT_FALSE(window.mnuSA[1]->isChecked());
-    window.findChild<QAction*>("mnuSA(1)")->trigger();
-    EXPECT_EQ(sent, (std::vector<int>{3, 1}));
+    EXPECT_FALSE(first->isChecked());
+    first->trigger();
+    EXPECT_EQ(device->Command(), "setaudio stream to 1");
     EXPECT_FALSE(third->isChecked());
+    // Not on the main window's own menu bar.
+    for (QAction* item : window.menuBar()->actions()) {
+        EXPECT_NE(item->menu(), menu);
+    }
 }
 
 TEST_F(Browser, AMissingFileOnTheCommandLineGetsTheFileErrorMessage) {

@@ -71,9 +71,17 @@ TEST_F(DriveList, WhenTheCurrentDriveGoesTheBrowserReturnsToTheWindowsDirectory)
     const std::string treeDrive = tree.string() + "/";
     fake->Mount(treeDrive);
     EXPECT_EQ(window.Drive1.currentData().toString(), test::Q(tree) + "/");
-    int closes = 0;
-    window.closeMedia = [&] { ++closes; };
+    struct CountingPlayer final : shell::MediaPlayer {
+        bool ShowMediaFile(const QByteArray&) override { return true; }
+        void CloseMedia() override { ++closes; }
+        info::CurrentPlayer Current() const override { return info::CurrentPlayer::NoPlayer; }
+        int closes = 0;
+    } counting;
+    shell::MediaPlayer* const player = window.Player();
+    window.SetPlayer(&counting);
     fake->Unmount(treeDrive);
+    window.SetPlayer(player);
+    const int closes = counting.closes;
     EXPECT_EQ(session->currentDir, test::Q(home.path() / "windows") + "/");
     EXPECT_EQ(Drives(window), QStringList{"/"});
     EXPECT_GE(closes, 1);

@@ -29,6 +29,7 @@ protected:
         app::StartOptions options;
         options.programHome = Q(home.path());
         options.effects = false;
+        options.headlessMedia = true;
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
         session = std::make_unique<app::Session>(options, std::move(services));

@@ -543,7 +543,14 @@ void QTMovie::RenderFrame() {
 void QTMovie::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!frame_.isNull()) {
-        painter.drawImage(QPoint(viewOffsetX_, viewOffsetY_), frame_);
+        // A movie fitted into a smaller or larger control is scaled to it; a view offset
+        // places the picture at its own size instead.
+        if (viewOffsetX_ == 0 && viewOffsetY_ == 0 && frame_.size() != size()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), frame_);
+        } else {
+            painter.drawImage(QPoint(viewOffsetX_, viewOffsetY_), frame_);
+        }
         return;
     }
     // The first frame is drawn by the engine, which a shown movie starts now.

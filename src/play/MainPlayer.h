@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/image/ImageMan.h"
+#include "platform/media/MCIWND.h"
+#include "platform/media/QTMovie.h"
+#include "play/AudioStreamMenu.h"
+#include "play/ButtonStrip.h"
+#include "play/Playback.h"
+#include "play/PlayerRoute.h"
+#include "play/ViewerWindows.h"
+#include "shell/MediaPlayer.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QObject>
+#include <QPushButton>
+#include <QSlider>
+#include <array>
+#include <functional>
+
+namespace kv::platform {
+class Prompter;
+}
+namespace kv::settings {
+class Store;
+}
+namespace kv::shell {
+class FM1;
+}
+
+namespace kv::play {
+
+// What the player reads from the rest of the program.
+struct PlayerSetup {
+    bool headlessMedia = false;
+    // Whether the movie engine can be started (movies are information only without it).
+    std::function<bool()> movieEngineAvailable;
+};
+
+// The owner of the open element, and the preview player of the main window: the controls of
+// the 174 x 148 preview area, the transport panel Pan_MCI below the picture and the status
+// label MCI_Str. The separate windows and full screen are reached through ViewerWindows.
+class MainPlayer final : public QObject, public shell::MediaPlayer {
+    Q_OBJECT
+public:
+    MainPlayer(shell::FM1& window, Playback& playback, settings::Store& settings,
+               platform::Prompter& prompter, PlayerSetup setup);
+    ~MainPlayer() override;
+
+    bool ShowMediaFile(const QByteArray& path) override;
+    void CloseMedia() override;
+    info::CurrentPlayer Current() const override { return playback_.CurrentPlayer; }
+    // Until the windows are connected, files routed to them are information only.
+    void SetViewerWindows(ViewerWindows* viewers) { viewers_ = viewers; }
+
+    // The main window's transport.
+    void ToggleMainPlayback();
+    void StopMainPlayback();
+    // Plays the open element once from its start, whatever the loop slider says.
+    void PlaySample();
+    void OnDeviceModeChange(const QString& mode);
+    void OnMovieModeChange(const QString& mode);
+    void UpdatePositionText();
+    // Copy to Clipboard of the element in the preview: the icon, the picture, or the video's
+    // current frame; a picture kind the program cannot copy gets its message.
+    void CopyToClipboard();
+    // Offers the status label's text for the clipboard.
+    void OfferStatusText();
+    // True, after telling the user, while a show runs.
+    bool RefuseDuringAutoPLAY();
+
+    Playback& State() { return playback_; }
+    AudioStreamMenu& AudioStreams() { return streams_; }
+
+    // The preview controls, children of the main window's preview area. The panel goes last.
+    QFrame Pan_MCI;
+    media::MCIWND AVIplyr;
+    media::QTMovie QTMovie1;
+    image::ImageMan ImageMan1;
+    QLabel Picture1;
+    std::array<QPushButton, 2> CmdMCI;
+    QSlider Sld_MCI;
+    QLabel MCI_Str;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Opened { Shown, Refused, InfoOnly };
+
+    bool ShowRouted(const QByteArray& path);
+    bool CheckVideoFile(const QByteArray& path);
+    void OpenAudioPreview(info::CurrentPlayer player, const QString& extension);
+    void OpenVideoPreview();
+    void OpenMoviePreview();
+    Opened ShowImagePreview(info::CurrentPlayer player);
+    void ShowIconPreview();
+    Opened OpenInViewer(info::CurrentPlayer player, const QString& extension);
+    void InfoOnlyContinuation();
+    void ResetMainTransport();
+    void SetSliderByProgram(int value);
+    void OnSliderMoved(int value);
+    void FollowPosition();
+    void OnDevicePosition(std::int64_t position);
+    void ShowStatus();
+    void DisableMenusWhilePlaying();
+    void EnableMenusAfterPlaying();
+    void UnloadCover();
+    void Information(const QString& text, const QString& title);
+    bool IsPreviewDevice() const;
+    bool IsPreviewMovie() const;
+    bool SoundsOn() const;
+
+    shell::FM1& window_;
+    Playback& playback_;
+    settings::Store& settings_;
+    platform::Prompter& prompter_;
+    PlayerSetup setup_;
+    ViewerWindows* viewers_ = nullptr;
+    ButtonStrip mainStrip_;
+    AudioStreamMenu streams_;
+    bool sliderByProgram_ = false;
+    bool expandDisabled_ = false;
+    bool launchHidden_ = false;
+    std::int64_t movieDuration_ = 0;
+};
+
+} // namespace kv::play

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "info/CurrentPlayer.h"
+
+#include <QByteArray>
+#include <QSize>
+
+namespace kv::play {
+
+// What a viewer window is given to open an element. The window owns its player controls,
+// lays itself out, sets its caption and transport, and shows itself; the shared playback
+// state is the session's.
+struct ViewerOpen {
+    info::CurrentPlayer player = info::CurrentPlayer::NoPlayer;
+    QByteArray path;
+    // AVI: the frame size read by the open check; other kinds: empty (the control knows).
+    QSize frameSize;
+    // Images: the image kind's extension ("BMP", "EPS", ...).
+    QString extension;
+};
+
+// The separate windows and the full-screen pair, as the player drives them.
+class ViewerWindows {
+public:
+    virtual ~ViewerWindows() = default;
+    // WindowVideo and WindowMovie in AVI, WindowAnimation in AA, WindowImage(Pict) in frmIM, and
+    // every FullScreen value in frmFS. 1: shown; 0: refused with its message (the open gives
+    // up); 2: refused without a message (the file stays information only).
+    virtual int Open(const ViewerOpen& open) = 0;
+    // Closes the element of `player` and unloads its window when it is shown.
+    virtual void Close(info::CurrentPlayer player) = 0;
+    // The full-screen backdrop goes when an element opens elsewhere.
+    virtual void UnloadCover() = 0;
+};
+
+} // namespace kv::play
