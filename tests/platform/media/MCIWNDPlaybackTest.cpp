@@ -464,7 +464,10 @@ TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
         ASSERT_EQ(control_.Error(), 0);
         control_.SetCommand("Play");
         if (outcome == Outcome::PlayFails) {
-            EXPECT_EQ(control_.Error(), mcierr::kDeviceNotReady);
+            // The play says what the engine found, beyond the control's own words.
+            EXPECT_EQ(control_.Error(), mcierr::kInvalidFile);
+            EXPECT_GT(control_.ErrorText().size(), MciErrorText(mcierr::kInvalidFile).size() + 3)
+                << control_.ErrorText().toStdString();
             EXPECT_EQ(control_.Mode(), "stopped");
         } else {
             EXPECT_EQ(control_.Error(), 0);

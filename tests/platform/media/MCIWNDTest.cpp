@@ -443,6 +443,8 @@ struct FakeEngine final : PlaybackEngine {
     struct Log {
         int made = 0;
         int destroyed = 0;
+        int unloads = 0;
+        std::vector<QByteArray> loads;
         std::vector<std::string> calls;
         std::vector<std::int64_t> seeks;
         PlaybackRequest request;
@@ -450,6 +452,13 @@ struct FakeEngine final : PlaybackEngine {
     };
     explicit FakeEngine(Log& log) : log(log) {}
     ~FakeEngine() override { ++log.destroyed; }
+    bool CanLoad(MciDeviceType) const override { return true; }
+    bool Load(const PlaybackRequest& request) override {
+        log.loads.push_back(request.path);
+        log.request = request;
+        return true;
+    }
+    void Unload() override { ++log.unloads; }
     bool Play(bool fullScreen) override {
         log.calls.push_back(fullScreen ? "play fullscreen" : "play");
         return true;
@@ -554,9 +563,17 @@ TEST_F(MediaMciEngineTest, FirstPlayMakesTheEngineForTheOpenFile) {
     EXPECT_EQ(log_.calls, (std::vector<std::string>{"play", "pause", "play fullscreen", "stop",
                                                     "stream 2", "stream 3", "volume 1000"}));
 
+    // Closing unloads the file and keeps the engine for the next one.
     control_.SetCommand("Close");
-    EXPECT_EQ(log_.destroyed, 1);
-    EXPECT_FALSE(control_.HasEngine());
+    EXPECT_EQ(log_.unloads, 1);
+    EXPECT_EQ(log_.destroyed, 0);
+    EXPECT_TRUE(control_.HasEngine());
+    const QByteArray next = Write("g2.avi", Avi());
+    OpenAsPlayer(next);
+    control_.SetCommand("Play");
+    EXPECT_EQ(control_.Error(), 0);
+    EXPECT_EQ(log_.made, 1);
+    EXPECT_EQ(log_.loads, (std::vector<QByteArray>{path, next}));
 }
 
 TEST_F(MediaMciEngineTest, EngineEventsMoveModeAndPosition) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+namespace kv::media {
+
+// Runs the closing work of an engine (its library's destroy calls, which can block while the
+// engine's threads wind down) on a worker thread, in the order given, so that the user
+// interface never waits on it. Quitting does not wait for it either.
+void DisposeOnWorker(std::function<void()> work);
+
+// Waits until every closing work handed over so far is done; false when `limitMs` passed first.
+bool WaitForEngineDisposals(int limitMs);
+
+// Engines whose library handle is alive (made and not yet destroyed), across all controls.
+int LiveEngines();
+// Kept by each engine: one when its library handle is made, one when it is destroyed.
+void CountEngineMade();
+void CountEngineDestroyed();
+
+} // namespace kv::media
