@@ -25,9 +25,9 @@ QString PlayEndReasonWord(PlayEndReason reason) {
 PlayEndWatch::PlayEndWatch(QObject* parent) : QObject(parent) {
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this, [this] {
-        if (running_ && !held_) {
+        // The play ends first, so that the control's halting of its engine is no end of its own.
+        if (running_ && !held_ && End(PlayEndReason::Watchdog)) {
             emit WatchdogExpired();
-            End(PlayEndReason::Watchdog);
         }
     });
 }

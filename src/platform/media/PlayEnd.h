@@ -54,7 +54,7 @@ public:
 
 signals:
     void Finished(kv::media::PlayEndReason reason);
-    // The watchdog ran out; the control halts its engine and then ends the play.
+    // The watchdog ran out: after Finished(Watchdog), so the control halts its engine.
     void WatchdogExpired();
 
 private:
