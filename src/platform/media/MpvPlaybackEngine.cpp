@@ -24,6 +24,8 @@ namespace {
 
 // Loading a file never keeps the control waiting longer than this.
 constexpr int kLoadLimitMs = 10'000;
+// While a file loads, the engine's frames are drawn at least this often.
+constexpr double kLoadTurnSeconds = 0.002;
 // Position events while playing sound come no closer than this in media time.
 constexpr std::int64_t kSoundPositionStepMs = 40;
 
@@ -282,7 +284,11 @@ bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
     const QDeadlineTimer deadline(kLoadLimitMs);
     while (!loaded_ && !failed_ && !deadline.hasExpired()) {
         const double seconds = static_cast<double>(deadline.remainingTime()) / 1000.0;
-        HandleEvent(*mpv_wait_event(mpv_, std::max(seconds, 0.001)));
+        HandleEvent(*mpv_wait_event(mpv_, std::clamp(seconds, 0.001, kLoadTurnSeconds)));
+        // The engine waits for the frame it hands over to be drawn before it goes on.
+        if (renderPending_) {
+            RenderFrame();
+        }
     }
     if (!loaded_ && !failed_) {
         failed_ = true;
