@@ -13,6 +13,7 @@ namespace kv::media {
 namespace {
 
 std::atomic<int> liveEngines{0};
+std::atomic<int> madeEngines{0};
 
 // One worker for all controls; it is never joined, so that the end of the program does not
 // wait on an engine.
@@ -85,8 +86,13 @@ int LiveEngines() {
     return liveEngines.load();
 }
 
+int EnginesMade() {
+    return madeEngines.load();
+}
+
 void CountEngineMade() {
     ++liveEngines;
+    ++madeEngines;
 }
 
 void CountEngineDestroyed() {

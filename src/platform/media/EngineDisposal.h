@@ -14,6 +14,8 @@ bool WaitForEngineDisposals(int limitMs);
 
 // Engines whose library handle is alive (made and not yet destroyed), across all controls.
 int LiveEngines();
+// Engines made since the program started.
+int EnginesMade();
 // Kept by each engine: one when its library handle is made, one when it is destroyed.
 void CountEngineMade();
 void CountEngineDestroyed();

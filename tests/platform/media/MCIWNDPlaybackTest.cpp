@@ -542,6 +542,7 @@ TEST_F(MediaPlayback, FiftyOpensOfAlternatingFilesShowEachFileThroughOneEngine) 
     const Clip clips[] = {{Video("wide.avi", {"440"}, "64x48", 200), QSize(64, 48), 200},
                           {Video("small.avi", {"440"}, "32x24", 40), QSize(32, 24), 40}};
     MpvPlaybackEngine* first = nullptr;
+    const int madeBefore = EnginesMade();
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(i);
         const Clip& clip = clips[i % 2];
@@ -563,6 +564,7 @@ TEST_F(MediaPlayback, FiftyOpensOfAlternatingFilesShowEachFileThroughOneEngine) 
                   {"-f", "lavfi", "-i", "sine=f=440:d=1:r=22050", "-c:a", "pcm_s16le"}));
     PlayToTheEnd();
     EXPECT_EQ(mpv_, first);
+    EXPECT_EQ(EnginesMade() - madeBefore, 1);
     ASSERT_TRUE(WaitForEngineDisposals(kWaitLimitMs));
     EXPECT_EQ(LiveEngines(), 1);
 }
