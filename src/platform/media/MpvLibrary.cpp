@@ -57,3 +57,6 @@ KV_LAZY_FUNCTION(mpvLibrary, "the movie engine is not installed", const char*, m
                  (int error), (error))
 KV_LAZY_FUNCTION(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_request_log_messages,
                  (mpv_handle * ctx, const char* min_level), (ctx, min_level))
+KV_LAZY_FUNCTION(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_command_async,
+                 (mpv_handle * ctx, uint64_t reply_userdata, const char** args),
+                 (ctx, reply_userdata, args))

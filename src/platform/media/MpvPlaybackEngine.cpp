@@ -261,11 +261,14 @@ bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
     const QByteArray start = request.startMilliseconds > 0
                                  ? QByteArray::number(request.startMilliseconds / 1000.0, 'f', 3)
                                  : QByteArray("none");
-    if (mpv_set_property_string(mpv_, "vid", video_ ? "auto" : "no") < 0 ||
+    const QByteArray volume = QByteArray::number(EngineVolume(), 'f', 3);
+    // Queued, not waited for: the engine may first wait for the old file's last frame to be
+    // drawn, which the loop below does.
+    if (!CommandAsync({"set", "vid", video_ ? "auto" : "no"}) ||
         // Without an output the picture keeps its own time.
-        mpv_set_property_string(mpv_, "aid", sound_ ? "auto" : "no") < 0 ||
-        mpv_set_property_string(mpv_, "start", start.constData()) < 0 ||
-        !SetEngineProperty(mpv_, "volume", EngineVolume())) {
+        !CommandAsync({"set", "aid", sound_ ? "auto" : "no"}) ||
+        !CommandAsync({"set", "start", start.constData()}) ||
+        !CommandAsync({"set", "volume", volume.constData()})) {
         failure_ = {mcierr::kDeviceNotReady,
                     QStringLiteral("the engine refused the file's settings")};
         return false;
@@ -274,7 +277,7 @@ bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
     atEnd_ = false;
     seeking_ = true;
     awaitingStart_ = true;
-    if (!Command({"loadfile", request.path.constData(), "replace"})) {
+    if (!CommandAsync({"loadfile", request.path.constData(), "replace"})) {
         failure_ = {mcierr::kDeviceNotReady, QStringLiteral("the engine refused to load the file")};
         return false;
     }
@@ -307,7 +310,7 @@ void MpvPlaybackEngine::Unload() {
     ForgetPalette();
     // The engine lets go of the file and idles until the next one.
     awaitingStart_ = true;
-    Command({"stop"});
+    CommandAsync({"stop"});
     loaded_ = false;
     failed_ = true;
     failure_ = {mcierr::kDeviceNotReady, QString()};
@@ -359,8 +362,15 @@ bool MpvPlaybackEngine::Command(std::initializer_list<const char*> words) {
     return mpv_command(mpv_, args.data()) >= 0;
 }
 
+bool MpvPlaybackEngine::CommandAsync(std::initializer_list<const char*> words) {
+    std::vector<const char*> args(words);
+    args.push_back(nullptr);
+    return mpv_command_async(mpv_, 0, args.data()) >= 0;
+}
+
 bool MpvPlaybackEngine::SetFlag(const char* name, bool value) {
-    return SetEngineFlag(mpv_, name, value);
+    // Queued: a video engine may be waiting for its frame to be drawn on this thread.
+    return CommandAsync({"set", name, value ? "yes" : "no"});
 }
 
 void MpvPlaybackEngine::DrainEvents() {
@@ -490,7 +500,7 @@ bool MpvPlaybackEngine::Play(bool fullScreen) {
     }
     if (atEnd_) {
         // A device played at its end starts again from the start.
-        Command({"seek", "0", "absolute+exact"});
+        CommandAsync({"seek", "0", "absolute+exact"});
         atEnd_ = false;
         seeking_ = true;
     }
@@ -548,7 +558,7 @@ bool MpvPlaybackEngine::Seek(std::int64_t milliseconds) {
         seconds = static_cast<double>(frame) * stream->info.scale / stream->info.rate;
     }
     const QByteArray target = QByteArray::number(seconds, 'f', 6);
-    if (!Command({"seek", target.constData(), "absolute+exact"})) {
+    if (!CommandAsync({"seek", target.constData(), "absolute+exact"})) {
         return false;
     }
     atEnd_ = false;

@@ -78,6 +78,7 @@ private:
     void Finish();
     void CloseFullScreen();
     bool Command(std::initializer_list<const char*> words);
+    bool CommandAsync(std::initializer_list<const char*> words);
     bool SetFlag(const char* name, bool value);
     // The engine's volume (0 to 100): the control's volume, for a wave file at the level of
     // the wave output.
