@@ -40,6 +40,17 @@ QString SecondsText(double seconds) {
     return QString::number(seconds, 'f', 6);
 }
 
+// Queues a command without waiting for it: the engine may be waiting for a frame to be drawn
+// on this thread. Its effects are awaited through the engine's events.
+bool Queue(mpv_handle* engine, const char** command) {
+    return mpv_command_async(engine, 0, command) >= 0;
+}
+
+bool QueueSet(mpv_handle* engine, const char* name, const QByteArray& value) {
+    const char* command[] = {"set", name, value.constData(), nullptr};
+    return Queue(engine, command);
+}
+
 } // namespace
 
 QTMovie::QTMovie(QWidget* parent) : QWidget(parent) {
@@ -161,7 +172,7 @@ void QTMovie::SetCurrentTime(std::int64_t time) {
     const std::uint64_t before = restarts_;
     seekPending_ = true;
     atEnd_ = false;
-    if (mpv_command(engine_, command) < 0) {
+    if (!Queue(engine_, command)) {
         seekPending_ = false;
         return;
     }
@@ -176,7 +187,7 @@ bool QTMovie::SetRate(double rate) {
         // No engine plays backwards; any rate that is not a forward one stops.
         rate_ = 0.0;
         if (engine_) {
-            SetEngineFlag(engine_, "pause", true);
+            QueueSet(engine_, "pause", "yes");
         }
         playWatch_.Hold();
         return true;
@@ -199,8 +210,8 @@ bool QTMovie::SetRate(double rate) {
         });
         return true;
     }
-    if (!SetEngineProperty(engine_, "speed", std::clamp(rate, 0.01, 100.0)) ||
-        !SetEngineFlag(engine_, "pause", false)) {
+    if (!QueueSet(engine_, "speed", QByteArray::number(std::clamp(rate, 0.01, 100.0), 'f', 4)) ||
+        !QueueSet(engine_, "pause", "no")) {
         Fail(QStringLiteral("the movie engine refused to play"));
         return false;
     }
@@ -275,7 +286,7 @@ void QTMovie::FrameStep(int steps) {
         }
         const std::optional<double> before = EngineTime();
         const char* command[] = {forward ? "frame-step" : "frame-back-step", nullptr};
-        if (mpv_command(engine_, command) < 0) {
+        if (!Queue(engine_, command)) {
             return;
         }
         // A step forward plays one frame and pauses again; a step back is a seek.
@@ -424,7 +435,7 @@ bool QTMovie::StartEngine() {
 
 bool QTMovie::LoadIntoEngine() {
     ApplyVolume();
-    SetEngineFlag(engine_, "pause", true);
+    QueueSet(engine_, "pause", "yes");
     const QByteArray& name = fileName_;
     const char* command[] = {"loadfile", name.constData(), "replace", nullptr};
     loaded_ = false;
@@ -435,7 +446,7 @@ bool QTMovie::LoadIntoEngine() {
     awaitingStart_ = true;
     engineFile_ = name;
     const std::uint64_t before = restarts_;
-    if (mpv_command(engine_, command) < 0 ||
+    if (!Queue(engine_, command) ||
         !WaitForEngine(
             [&] { return !engine_ || engineFailed_ || (loaded_ && restarts_ != before); },
             kEngineWaitMs) ||
@@ -466,7 +477,7 @@ void QTMovie::UnloadEngine() {
     // The engine lets go of the movie and idles until the next one.
     awaitingStart_ = true;
     const char* command[] = {"stop", nullptr};
-    mpv_command(engine_, command);
+    Queue(engine_, command);
     engineFile_.clear();
     loaded_ = false;
     seekPending_ = false;
@@ -513,7 +524,7 @@ void QTMovie::EngineFailed(const QString& reason) {
     loaded_ = false;
     Fail(lastLogError_.isEmpty() ? reason : lastLogError_);
     if (engine_) {
-        SetEngineFlag(engine_, "pause", true);
+        QueueSet(engine_, "pause", "yes");
     }
     if (playing) {
         emit MovieError(error_, errorText_);
