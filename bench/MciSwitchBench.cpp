@@ -49,8 +49,9 @@ struct Walk {
     double meanSwitchMs = 0;
     double longestSwitchMs = 0;
     double longestGapMs = 0;
-    int shown = 0; // files whose first frame was on show by the next switch
-    int alive = 0; // engines alive at the end, once closed engines are gone
+    double longestGapAfterFirstMs = 0; // once the engine is made by the first file
+    int shown = 0;                     // files whose first frame was on show by the next switch
+    int alive = 0;                     // engines alive at the end, once closed engines are gone
 };
 
 // Walks the files, one every 50 ms; `fresh` makes a new control for each file.
@@ -67,7 +68,11 @@ Walk WalkFiles(const std::vector<QByteArray>& files, bool fresh) {
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        walk.longestGapMs = std::max(walk.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+        const double gap = sinceTick.nsecsElapsed() / 1e6;
+        walk.longestGapMs = std::max(walk.longestGapMs, gap);
+        if (next > 1) {
+            walk.longestGapAfterFirstMs = std::max(walk.longestGapAfterFirstMs, gap);
+        }
         sinceTick.restart();
     });
     int next = 0;
@@ -106,6 +111,7 @@ Walk WalkFiles(const std::vector<QByteArray>& files, bool fresh) {
     walk.alive = kv::media::LiveEngines();
     // The gap a tick reports includes its own period.
     walk.longestGapMs = std::max(0.0, walk.longestGapMs - kTickMs);
+    walk.longestGapAfterFirstMs = std::max(0.0, walk.longestGapAfterFirstMs - kTickMs);
     return walk;
 }
 
@@ -128,6 +134,8 @@ void SwitchFiles(benchmark::State& state) {
         worst.meanSwitchMs = std::max(worst.meanSwitchMs, walk.meanSwitchMs);
         worst.longestSwitchMs = std::max(worst.longestSwitchMs, walk.longestSwitchMs);
         worst.longestGapMs = std::max(worst.longestGapMs, walk.longestGapMs);
+        worst.longestGapAfterFirstMs =
+            std::max(worst.longestGapAfterFirstMs, walk.longestGapAfterFirstMs);
         worst.shown = std::min(worst.shown < 0 ? walk.shown : worst.shown, walk.shown);
         worst.alive = std::max(worst.alive, walk.alive);
         state.SetIterationTime(walk.meanSwitchMs / 1e3);
@@ -137,6 +145,7 @@ void SwitchFiles(benchmark::State& state) {
     state.counters["switch_ms_mean"] = worst.meanSwitchMs;
     state.counters["switch_ms_longest"] = worst.longestSwitchMs;
     state.counters["ui_blocked_ms_longest"] = worst.longestGapMs;
+    state.counters["ui_blocked_ms_longest_after_first"] = worst.longestGapAfterFirstMs;
     state.counters["files_shown"] = worst.shown;
     state.counters["engines_made"] = made;
     state.counters["engines_alive_at_end"] = worst.alive;

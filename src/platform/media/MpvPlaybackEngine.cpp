@@ -176,8 +176,8 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
         [](void* context) {
             auto* self = static_cast<MpvPlaybackEngine*>(context);
             if (!self->renderPending_.exchange(true)) {
-                QMetaObject::invokeMethod(self, &MpvPlaybackEngine::RenderFrame,
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    self, [self] { self->RenderFrame(false); }, Qt::QueuedConnection);
             }
         },
         this);
@@ -277,6 +277,7 @@ bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
     atEnd_ = false;
     seeking_ = true;
     awaitingStart_ = true;
+    firstFrameDue_ = true;
     if (!CommandAsync({"loadfile", request.path.constData(), "replace"})) {
         failure_ = {mcierr::kDeviceNotReady, QStringLiteral("the engine refused to load the file")};
         return false;
@@ -290,7 +291,7 @@ bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
         HandleEvent(*mpv_wait_event(mpv_, std::clamp(seconds, 0.001, kLoadTurnSeconds)));
         // The engine waits for the frame it hands over to be drawn before it goes on.
         if (renderPending_) {
-            RenderFrame();
+            RenderFrame(false);
         }
     }
     if (!loaded_ && !failed_) {
@@ -396,6 +397,14 @@ void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         seeking_ = false;
+        if (firstFrameDue_ && loaded_ && !awaitingStart_) {
+            // The file's first frame stands in the engine now; what came before was the last
+            // file's.
+            firstFrameDue_ = false;
+            if (video_) {
+                RenderFrame(true);
+            }
+        }
         break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* message = static_cast<const mpv_event_log_message*>(event.data);
@@ -415,6 +424,9 @@ void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
         Failed(mcierr::kDeviceNotReady, QStringLiteral("the playback engine shut down"));
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
+        if (awaitingStart_) {
+            break; // the file that went
+        }
         const auto* property = static_cast<const mpv_event_property*>(event.data);
         const std::string_view name = property->name;
         if (name == "eof-reached" && property->format == MPV_FORMAT_FLAG) {
@@ -464,12 +476,25 @@ void MpvPlaybackEngine::Finish() {
     }
 }
 
-void MpvPlaybackEngine::RenderFrame() {
+void MpvPlaybackEngine::RenderFrame(bool redraw) {
     renderPending_ = false;
     if (!render_) {
         return;
     }
-    if ((mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) == 0) {
+    if ((mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) == 0 && !redraw) {
+        return;
+    }
+    if (!loaded_ || !video_ || firstFrameDue_) {
+        // A frame of the file that went: the engine waits for it to be taken, not shown.
+        std::uint32_t spare = 0;
+        int spareSize[2] = {1, 1};
+        std::size_t spareStride = sizeof spare;
+        mpv_render_param spareParams[] = {{MPV_RENDER_PARAM_SW_SIZE, spareSize},
+                                          {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                          {MPV_RENDER_PARAM_SW_STRIDE, &spareStride},
+                                          {MPV_RENDER_PARAM_SW_POINTER, &spare},
+                                          {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(render_, spareParams);
         return;
     }
     if (frame_.size() != frameSize_) {

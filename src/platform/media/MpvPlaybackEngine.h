@@ -74,7 +74,8 @@ private:
     void Failed(int error, const QString& reason);
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
-    void RenderFrame();
+    // Draws the engine's frame when it has a new one, or the one it has with `redraw`.
+    void RenderFrame(bool redraw);
     void Finish();
     void CloseFullScreen();
     bool Command(std::initializer_list<const char*> words);
@@ -87,8 +88,10 @@ private:
     std::optional<MciMedia> media_;
     PlaybackEvents events_;
     EngineFailure failure_;
-    QString lastLogError_;       // the engine's last error message
-    bool awaitingStart_ = false; // events before the next file starts are the previous file's
+    QString lastLogError_; // the engine's last error message
+    bool awaitingStart_ = false;
+    bool firstFrameDue_ = false; // until the loaded file's first frame stands in the engine //
+                                 // events before the next file starts are the previous file's
     mpv_handle* mpv_ = nullptr;
     mpv_render_context* render_ = nullptr;
     std::atomic<bool> drainPending_{false};

@@ -551,13 +551,14 @@ TEST_F(MediaPlayback, FiftyOpensOfAlternatingFilesShowEachFileThroughOneEngine) 
         ASSERT_NE(mpv_, nullptr);
         first = first ? first : mpv_;
         EXPECT_EQ(mpv_, first);
-        // The first frame of this file, not one left from the other.
-        ASSERT_TRUE(WaitFor(mpv_, &MpvPlaybackEngine::FrameShown, [&] {
-            const QImage frame = mpv_->Frame();
-            return frame.size() == clip.size && FrameNumberOf(frame) == 0 &&
-                   std::abs(frame.pixelColor(frame.width() / 2, frame.height() / 2).green() -
-                            clip.green) < 16;
-        }));
+        // The first frame on show is the first of this file, never one left from the other.
+        ASSERT_TRUE(WaitFor(mpv_, &MpvPlaybackEngine::FrameShown,
+                            [&] { return !control_.Frame().isNull(); }));
+        const QImage frame = control_.Frame();
+        EXPECT_EQ(frame.size(), clip.size);
+        EXPECT_EQ(FrameNumberOf(frame), 0);
+        EXPECT_NEAR(frame.pixelColor(frame.width() / 2, frame.height() / 2).green(), clip.green,
+                    16);
     }
     // And it plays the next file to its end.
     Open(Generate("after.wav",
