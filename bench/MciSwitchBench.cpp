@@ -63,6 +63,7 @@ Walk WalkFiles(const std::vector<QByteArray>& files, bool fresh) {
     };
     makeControl();
     Walk walk;
+    int next = 0; // the file the next switch opens
     QEventLoop loop;
     QElapsedTimer sinceTick;
     QTimer ticker;
@@ -75,7 +76,6 @@ Walk WalkFiles(const std::vector<QByteArray>& files, bool fresh) {
         }
         sinceTick.restart();
     });
-    int next = 0;
     double totalMs = 0;
     QTimer switcher;
     switcher.setTimerType(Qt::PreciseTimer);
