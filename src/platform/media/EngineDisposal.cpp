@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -64,9 +65,17 @@ private:
     bool started_ = false;
 };
 
+// At the program's end the engines already closing get this long to finish, so that their
+// threads are not cut off inside the library while it unloads; nothing waits longer.
+constexpr int kExitWaitMs = 2'000;
+
 Disposer& TheDisposer() {
     // Never destroyed: the detached worker may still use it while the program ends.
-    static Disposer* disposer = new Disposer;
+    static Disposer* disposer = [] {
+        auto* made = new Disposer;
+        std::atexit([] { TheDisposer().WaitAll(kExitWaitMs); });
+        return made;
+    }();
     return *disposer;
 }
 

@@ -6,7 +6,8 @@ namespace kv::media {
 
 // Runs the closing work of an engine (its library's destroy calls, which can block while the
 // engine's threads wind down) on a worker thread, in the order given, so that the user
-// interface never waits on it. Quitting does not wait for it either.
+// interface never waits on it. At the program's end the work already handed over gets two
+// seconds at most to finish.
 void DisposeOnWorker(std::function<void()> work);
 
 // Waits until every closing work handed over so far is done; false when `limitMs` passed first.

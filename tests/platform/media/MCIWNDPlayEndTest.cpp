@@ -123,10 +123,11 @@ protected:
     }
 
     test::TestDir dir_;
-    MCIWND control_;
     ScriptedEngine::Log log_;
     std::vector<PlayEndReason> reasons_;
     std::vector<std::string> order_;
+    // Last, so it goes first: its end still reports to the records above.
+    MCIWND control_;
 };
 
 struct Sequence {

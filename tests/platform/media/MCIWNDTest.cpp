@@ -450,7 +450,8 @@ struct FakeEngine final : PlaybackEngine {
         PlaybackRequest request;
         PlaybackEvents events;
     };
-    explicit FakeEngine(Log& log) : log(log) {}
+    // The log outlives the engine, which the control keeps until it goes itself.
+    explicit FakeEngine(std::shared_ptr<Log> kept) : keep(std::move(kept)), log(*keep) {}
     ~FakeEngine() override { ++log.destroyed; }
     bool CanLoad(MciDeviceType) const override { return true; }
     bool Load(const PlaybackRequest& request) override {
@@ -481,6 +482,7 @@ struct FakeEngine final : PlaybackEngine {
     }
     void SetVolume(int volume) override { log.calls.push_back("volume " + std::to_string(volume)); }
     std::optional<std::uintptr_t> PaletteHandle() const override { return 4711; }
+    std::shared_ptr<Log> keep;
     Log& log;
 };
 
@@ -491,10 +493,11 @@ protected:
             ++log_.made;
             log_.request = request;
             log_.events = std::move(events);
-            return std::make_unique<FakeEngine>(log_);
+            return std::make_unique<FakeEngine>(logKept_);
         });
     }
-    FakeEngine::Log log_;
+    std::shared_ptr<FakeEngine::Log> logKept_ = std::make_shared<FakeEngine::Log>();
+    FakeEngine::Log& log_ = *logKept_;
 };
 
 TEST_F(MediaMciEngineTest, QueriesNeverStartAnEngine) {
