@@ -272,6 +272,19 @@ TEST_F(MediaPlayEnd, WatchdogCountsOnlyWhilePlayingAndEndsASilentEngine) {
     EXPECT_EQ(control_.Mode(), "stopped");
 }
 
+TEST_F(MediaPlayEnd, SeekArmsTheWatchdogAnew) {
+    // 100 ms of sound whose end the engine never reports: the watchdog would end the play
+    // 5.1 s after it began; a seek 3 s in gives it 5.1 s from there.
+    Open(Write("seek.wav", Wave(100)));
+    control_.SetCommand("Play");
+    RunFor(3'000);
+    control_.SetCommand("seek to 0");
+    ASSERT_EQ(control_.Error(), 0);
+    RunFor(static_cast<int>(kPlayWatchdogMarginMs) - 2'000);
+    EXPECT_TRUE(reasons_.empty());
+    EXPECT_EQ(control_.WaitForPlayFinished(30'000), PlayEndReason::Watchdog);
+}
+
 TEST_F(MediaPlayEnd, EngineThatCannotStartFailsThePlayWithItsReason) {
     int asked = 0;
     control_.SetEngineFactory([&](const PlaybackRequest&, PlaybackEvents) {
