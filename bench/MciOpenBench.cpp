@@ -98,6 +98,47 @@ void OpenToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
+// The same with the control's engine kept: each open loads the next of two files into it, as
+// the players do when the selection moves.
+void OpenToFirstFrameReusingTheEngine(benchmark::State& state) {
+    kv::test::TestDir dir;
+    const QByteArray path = MakeVideo(dir);
+    kv::test::TestDir otherDir;
+    const QByteArray other = MakeVideo(otherDir);
+    if (path.isEmpty() || other.isEmpty()) {
+        state.SkipWithError("ffmpeg could not make the video");
+        return;
+    }
+    Player player;
+    // The engine is made once, before the timed opens.
+    player.control.SetCommand("Open");
+    player.control.SetFileName(other);
+    player.control.SetCommand("Seek to start");
+    int made = 0;
+    int opens = 0;
+    MpvPlaybackEngine* first = player.engine;
+    for (auto _ : state) {
+        const QByteArray& next = opens++ % 2 == 0 ? path : other;
+        QElapsedTimer clock;
+        clock.start();
+        player.control.SetCommand("Open");
+        player.control.SetFileName(next);
+        player.control.SetCommand("Seek to start");
+        if (!player.engine || !WaitFor(player.engine, &MpvPlaybackEngine::FrameShown,
+                                       [&] { return !player.control.Frame().isNull(); })) {
+            state.SkipWithError("no frame was shown");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        made += player.engine != first ? 1 : 0;
+    }
+    state.counters["engines_made_while_timed"] = made;
+}
+BENCHMARK(OpenToFirstFrameReusingTheEngine)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseManualTime();
+
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -27,13 +27,26 @@ QString ItemOf(const QStringList& words, qsizetype from = 1) {
     return words.mid(from).join(u' ');
 }
 
+QString FailureText(int error, const QString& detail) {
+    QString text = MciErrorText(error);
+    if (!detail.isEmpty()) {
+        text += QStringLiteral(" (") + detail + u')';
+    }
+    return text;
+}
+
 } // namespace
 
 MCIWND::MCIWND(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AVIplyr"));
+    connect(&playWatch_, &PlayEndWatch::Finished, this, &MCIWND::playFinished);
+    connect(&playWatch_, &PlayEndWatch::WatchdogExpired, this, &MCIWND::OnWatchdog);
 }
 
-MCIWND::~MCIWND() = default;
+MCIWND::~MCIWND() {
+    // Whoever waits for the play hears of its end before the control goes.
+    playWatch_.End(PlayEndReason::Closed);
+}
 
 void MCIWND::SetFileName(const QByteArray& path) {
     fileName_ = path;
@@ -117,7 +130,11 @@ void MCIWND::OpenFile(const QByteArray& path) {
 }
 
 void MCIWND::CloseDevice() {
-    engine_.reset();
+    playWatch_.End(PlayEndReason::Closed);
+    if (engine_ && !engineFile_.isEmpty()) {
+        engine_->Unload();
+    }
+    engineFile_.clear();
     media_.reset();
     openPath_.clear();
     position_ = 0;
@@ -245,7 +262,7 @@ void MCIWND::ExecutePlayback(const QStringList& words) {
         if (engine_->Play(fullScreen)) {
             Succeed();
         } else {
-            Fail(mcierr::kDeviceNotReady);
+            FailWith(engine_->Failure());
         }
         return;
     }
@@ -254,19 +271,23 @@ void MCIWND::ExecutePlayback(const QStringList& words) {
             Fail(mcierr::kUnrecognizedKeyword);
             return;
         }
-        if (!engine_) {
+        if (!EngineLoaded()) {
             // Nothing has played: there is nothing to halt, if anything could play at all.
-            if (factory_) {
+            if (factory_ || engine_) {
                 Succeed();
             } else {
                 Fail(mcierr::kDeviceNotReady);
             }
             return;
         }
+        if (verb == u"stop") {
+            // The play ends here, not at the "stopped" the engine reports for it.
+            playWatch_.End(PlayEndReason::Stopped);
+        }
         if (verb == u"pause" ? engine_->Pause() : engine_->Stop()) {
             Succeed();
         } else {
-            Fail(mcierr::kDeviceNotReady);
+            FailWith(engine_->Failure());
         }
         return;
     }
@@ -313,7 +334,8 @@ void MCIWND::ExecutePlayback(const QStringList& words) {
     if (engine_->SetAudioStream(static_cast<int>(std::min<std::int64_t>(*stream, 1 << 16)))) {
         Succeed();
     } else {
-        Fail(mcierr::kOutOfRange);
+        const EngineFailure failure = engine_->Failure();
+        Fail(failure.error != mcierr::kNone ? failure.error : mcierr::kOutOfRange, failure.text);
     }
 }
 
@@ -333,22 +355,39 @@ void MCIWND::SeekTo(std::int64_t position) {
     }
     // A sound that has not played only moves its position, which the engine starts from
     // when it is made; a video seek shows the frame, so it needs the engine at once.
-    const bool lazy = !engine_ && factory_ && media_->Type() != MciDeviceType::DigitalVideo;
+    const bool lazy =
+        !EngineLoaded() && (factory_ || engine_) && media_->Type() != MciDeviceType::DigitalVideo;
     if (!lazy && !EnsureEngine()) {
         return;
     }
     const std::int64_t ms = media_->Convert(position, timeFormat_, MciTimeFormat::Milliseconds);
     if (!lazy && !engine_->Seek(ms)) {
-        Fail(mcierr::kDeviceNotReady);
+        FailWith(engine_->Failure());
         return;
     }
     position_ = media_->Convert(position, timeFormat_, NativeFormat());
     Succeed();
+    playWatch_.Rearm(RemainingMilliseconds());
     emit PositionChange(Position());
 }
 
+PlaybackRequest MCIWND::Request() const {
+    PlaybackRequest request;
+    request.path = openPath_;
+    request.type = media_->Type();
+    request.surface = const_cast<MCIWND*>(this);
+    request.volume = volume_;
+    request.startMilliseconds =
+        media_->Convert(position_, NativeFormat(), MciTimeFormat::Milliseconds);
+    return request;
+}
+
+bool MCIWND::EngineLoaded() const {
+    return engine_ && !engineFile_.isEmpty() && engineFile_ == openPath_;
+}
+
 bool MCIWND::EnsureEngine() {
-    if (engine_) {
+    if (EngineLoaded()) {
         return true;
     }
     // Sound needs an output that opens; a video without one plays its picture alone.
@@ -360,16 +399,14 @@ bool MCIWND::EnsureEngine() {
         Fail(mcierr::kSeqNoMidiPresent);
         return false;
     }
-    if (factory_) {
-        PlaybackRequest request;
-        request.path = openPath_;
-        request.type = media_->Type();
-        request.surface = this;
-        request.volume = volume_;
-        request.startMilliseconds =
-            media_->Convert(position_, NativeFormat(), MciTimeFormat::Milliseconds);
+    const PlaybackRequest request = Request();
+    if (engine_ && !engine_->CanLoad(request.type)) {
+        // An engine for another type of file: it goes (its library closes off this thread).
+        engine_.reset();
+    }
+    if (!engine_ && factory_) {
         PlaybackEvents events;
-        events.modeChanged = [this](MciMode mode) { SetMode(mode); };
+        events.modeChanged = [this](MciMode mode) { OnEngineMode(mode); };
         events.positionChanged = [this](std::int64_t ms) {
             if (!media_) {
                 return;
@@ -378,17 +415,83 @@ bool MCIWND::EnsureEngine() {
             emit PositionChange(Position());
         };
         events.frameShown = [this] { update(); };
+        events.failed = [this](const EngineFailure& failure) { OnEngineFailed(failure); };
         engine_ = factory_(request, std::move(events));
+        if (!engine_) {
+            Fail(mcierr::kDeviceNotReady, QStringLiteral("no playback engine could be started"));
+            return false;
+        }
     }
     if (!engine_) {
         Fail(mcierr::kDeviceNotReady);
         return false;
     }
+    engineFile_.clear();
+    if (!engine_->Load(request)) {
+        FailWith(engine_->Failure());
+        return false;
+    }
+    engineFile_ = openPath_;
     return true;
 }
 
+void MCIWND::FailWith(const EngineFailure& failure) {
+    Fail(failure.error != mcierr::kNone ? failure.error : mcierr::kDeviceNotReady, failure.text);
+}
+
+std::int64_t MCIWND::RemainingMilliseconds() const {
+    if (!media_) {
+        return -1;
+    }
+    const auto ms = [&](std::int64_t position) {
+        return media_->Convert(position, timeFormat_, MciTimeFormat::Milliseconds);
+    };
+    return std::max<std::int64_t>(0, ms(End()) - ms(Position()));
+}
+
+void MCIWND::OnEngineMode(MciMode mode) {
+    switch (mode) {
+    case MciMode::Playing:
+        // Played at its end, a device starts again from the start.
+        playWatch_.Begin(media_ && Position() >= End() ? media_->Length(MciTimeFormat::Milliseconds)
+                                                       : RemainingMilliseconds());
+        break;
+    case MciMode::Paused:
+        playWatch_.Hold();
+        break;
+    case MciMode::Stopped:
+        // A stop the engine reports on its own is the end of the play.
+        playWatch_.End(PlayEndReason::End);
+        break;
+    default:
+        break;
+    }
+    SetMode(mode);
+}
+
+void MCIWND::OnEngineFailed(const EngineFailure& failure) {
+    const int error = failure.error != mcierr::kNone ? failure.error : mcierr::kDeviceNotReady;
+    // The engine keeps nothing it can play: the file is loaded again when next needed.
+    engineFile_.clear();
+    emit EngineError(error, FailureText(error, failure.text));
+    playWatch_.End(PlayEndReason::Error);
+    if (media_) {
+        SetMode(MciMode::Stopped);
+    }
+}
+
+void MCIWND::OnWatchdog() {
+    // The play has ended already; the engine is halted where it stands.
+    if (engine_ && !engineFile_.isEmpty()) {
+        engine_->Stop();
+    }
+    if (media_) {
+        SetMode(MciMode::Stopped);
+    }
+}
+
 QImage MCIWND::Frame() const {
-    return engine_ ? engine_->Frame() : QImage();
+    return EngineLoaded() ? engine_->Frame() : QImage();
 }
 
 void MCIWND::paintEvent(QPaintEvent*) {
@@ -446,10 +549,7 @@ void MCIWND::SetMode(MciMode mode) {
 void MCIWND::Fail(int error, const QString& detail) {
     reply_.clear();
     error_ = error;
-    errorText_ = MciErrorText(error);
-    if (!detail.isEmpty()) {
-        errorText_ += QStringLiteral(" (") + detail + u')';
-    }
+    errorText_ = FailureText(error, detail);
 }
 
 void MCIWND::Succeed(const QString& reply) {

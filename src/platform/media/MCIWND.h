@@ -2,6 +2,7 @@
 
 #include "platform/media/MciMedia.h"
 #include "platform/media/MciStrings.h"
+#include "platform/media/PlayEnd.h"
 #include "platform/media/PlaybackEngine.h"
 
 #include <QString>
@@ -31,7 +32,18 @@ namespace kv::media {
 // seek in a sound only moves the position the engine will start from. Words are case-insensitive.
 //
 // Every command and every file-name assignment sets Error() and ErrorText(): 0 and "" on
-// success. ReturnString() is the reply of the last command ("" when it has none).
+// success. ReturnString() is the reply of the last command ("" when it has none). A command
+// the engine cannot carry out fails with the engine's error and its words in ErrorText().
+//
+// The control keeps its engine: the next file is loaded into it when a command first needs
+// it, "Close" only unloads it, and an engine for another type of file replaces it.
+//
+// Each play (from the device starting to play until it ends) ends exactly once, with
+// playFinished: at the media's end, on "Stop", on "Close" or a new file, on an engine error
+// and, when the engine never reports its end, by the watchdog (the play's remaining length
+// plus 5 seconds, counted only while it plays). An engine error is signalled with
+// EngineError first, then playFinished(Error), then the mode "stopped"; every other end
+// signals playFinished before the mode it leads to.
 class MCIWND final : public QWidget {
     Q_OBJECT
 public:
@@ -75,12 +87,24 @@ public:
     // sound fails to play when there is none.
     void SetHeadlessMedia(bool headless) { headless_ = headless; }
     bool HasEngine() const { return engine_ != nullptr; }
+
+    // The plays of the open device: whether one runs, how many ended and why the last did.
+    const PlayEndWatch& PlayWatch() const { return playWatch_; }
+    // Runs a local event loop until the running play ends (at once when none runs) and gives
+    // the reason; nothing when `limitMs` passed first.
+    std::optional<PlayEndReason> WaitForPlayFinished(std::optional<int> limitMs = {}) const {
+        return WaitForPlayEnd(playWatch_, limitMs);
+    }
     // The video frame on show (what the control paints); null without one.
     QImage Frame() const;
 
 signals:
     void ModeChange(const QString& mode);
     void PositionChange(std::int64_t position);
+    // The engine failed while a file was loaded: an error value of the control (as Error())
+    // and the text ErrorText() would give for it, with the engine's words.
+    void EngineError(int error, const QString& text);
+    void playFinished(kv::media::PlayEndReason reason);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +120,14 @@ private:
     void ExecutePlayback(const QStringList& words);
     void SeekTo(std::int64_t position);
     bool EnsureEngine();
+    // True when the engine holds the open file.
+    bool EngineLoaded() const;
+    PlaybackRequest Request() const;
+    void OnEngineMode(MciMode mode);
+    void OnEngineFailed(const EngineFailure& failure);
+    void OnWatchdog();
+    void FailWith(const EngineFailure& failure);
+    std::int64_t RemainingMilliseconds() const;
     QString OutputDescription() const;
     MciTimeFormat NativeFormat() const;
     void SetMode(MciMode mode);
@@ -117,6 +149,8 @@ private:
     bool headless_ = false;
     PlaybackEngineFactory factory_;
     std::unique_ptr<PlaybackEngine> engine_;
+    QByteArray engineFile_; // the file loaded into the engine; empty for none
+    PlayEndWatch playWatch_;
 };
 
 } // namespace kv::media

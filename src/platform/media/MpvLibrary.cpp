@@ -55,3 +55,8 @@ KV_LAZY_FUNCTION(mpvLibrary, 0, uint64_t, mpv_render_context_update, (mpv_render
                  (ctx))
 KV_LAZY_FUNCTION(mpvLibrary, "the movie engine is not installed", const char*, mpv_error_string,
                  (int error), (error))
+KV_LAZY_FUNCTION(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_request_log_messages,
+                 (mpv_handle * ctx, const char* min_level), (ctx, min_level))
+KV_LAZY_FUNCTION(mpvLibrary, MPV_ERROR_UNINITIALIZED, int, mpv_command_async,
+                 (mpv_handle * ctx, uint64_t reply_userdata, const char** args),
+                 (ctx, reply_userdata, args))

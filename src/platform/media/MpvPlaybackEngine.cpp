@@ -1,5 +1,6 @@
 #include "platform/media/MpvPlaybackEngine.h"
 
+#include "platform/media/EngineDisposal.h"
 #include "platform/media/EngineOptions.h"
 #include "platform/media/WaveOutVolume.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 // Loading a file never keeps the control waiting longer than this.
 constexpr int kLoadLimitMs = 10'000;
+// While a file loads, the engine's frames are drawn at least this often.
+constexpr double kLoadTurnSeconds = 0.002;
 // Position events while playing sound come no closer than this in media time.
 constexpr std::int64_t kSoundPositionStepMs = 40;
 
@@ -113,17 +116,11 @@ std::optional<std::vector<QRgb>> VideoPaletteEntries(std::uintptr_t handle) {
     return found->second;
 }
 
-MpvPlaybackEngine::MpvPlaybackEngine(MciMedia media, PlaybackEvents events)
-    : media_(std::move(media)), events_(std::move(events)) {}
+MpvPlaybackEngine::MpvPlaybackEngine(PlaybackEvents events) : events_(std::move(events)) {}
 
 std::unique_ptr<MpvPlaybackEngine> MpvPlaybackEngine::Start(const PlaybackRequest& request,
                                                             PlaybackEvents events, bool headless) {
-    MciMedia::OpenResult opened = MciMedia::Open(request.path);
-    if (!opened.media || opened.media->Type() == MciDeviceType::Sequencer) {
-        return nullptr;
-    }
-    std::unique_ptr<MpvPlaybackEngine> engine(
-        new MpvPlaybackEngine(std::move(*opened.media), std::move(events)));
+    std::unique_ptr<MpvPlaybackEngine> engine(new MpvPlaybackEngine(std::move(events)));
     if (!engine->Launch(request, headless)) {
         return nullptr;
     }
@@ -131,20 +128,17 @@ std::unique_ptr<MpvPlaybackEngine> MpvPlaybackEngine::Start(const PlaybackReques
 }
 
 bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
-    video_ = media_.Type() == MciDeviceType::DigitalVideo && media_.VideoStream() != nullptr;
     // The engine parses numbers with the C locale; Qt may have changed it.
     std::setlocale(LC_NUMERIC, "C");
     mpv_ = mpv_create();
     if (!mpv_) {
         return false;
     }
+    CountEngineMade();
     const EngineAudio audio = EngineAudioFor(headless);
-    if (!audio.sound && !video_) {
-        return false; // a sound with nowhere to go
-    }
     sound_ = audio.sound;
     controlVolume_ = std::clamp(request.volume, 0, 1000);
-    const QByteArray volume = QByteArray::number(EngineVolume());
+    // One engine serves sound and video files alike: each load chooses its tracks.
     const EngineOption options[] = {
         {"config", "no"},
         {"terminal", "no"},
@@ -159,87 +153,39 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
         {"hwdec", "no"},
         {"sid", "no"},
         {"audio-display", "no"},
-        {"vo", video_ ? "libmpv" : "null"},
-        {"video", video_ ? "auto" : "no"},
+        {"vo", "libmpv"},
         {"ao", audio.output.constData()},
         {"audio-fallback-to-null", "no"},
-        // Without an output the picture keeps its own time.
-        {"aid", audio.sound ? "auto" : "no"},
         {"ao-null-buffer", "0.05"},
         {"audio-buffer", "0.05"},
-        {"volume", volume.constData()},
     };
-    if (!SetEngineOptions(mpv_, options)) {
+    if (!SetEngineOptions(mpv_, options) || mpv_initialize(mpv_) < 0) {
         return false;
     }
-    if (request.startMilliseconds > 0) {
-        const QByteArray start = QByteArray::number(request.startMilliseconds / 1000.0, 'f', 3);
-        const EngineOption from[] = {{"start", start.constData()}};
-        if (!SetEngineOptions(mpv_, from)) {
-            return false;
-        }
-    }
-    if (!video_) {
-        // A wave file plays through the wave output and follows its volume.
-        waveListener_ = AddWaveVolumeListener([this] { SetVolume(controlVolume_); });
-    }
-    if (mpv_initialize(mpv_) < 0) {
+    // The engine's own words for what went wrong with a file.
+    mpv_request_log_messages(mpv_, "error");
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+        render_ = nullptr;
         return false;
     }
-    if (video_) {
-        const formats::AviStream* stream = media_.VideoStream();
-        frameSize_ = QSize(std::max(1, std::abs(stream->video.width)),
-                           std::max(1, std::abs(stream->video.height)));
-        if (std::vector<QRgb> palette = StoredPalette(*stream); !palette.empty()) {
-            PaletteTable& table = Palettes();
-            const std::lock_guard guard(table.lock);
-            paletteHandle_ = table.next++;
-            table.palettes.emplace(paletteHandle_, std::move(palette));
-        }
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-            {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (mpv_render_context_create(&render_, mpv_, params) < 0) {
-            render_ = nullptr;
-            return false;
-        }
-        mpv_render_context_set_update_callback(
-            render_,
-            [](void* context) {
-                auto* self = static_cast<MpvPlaybackEngine*>(context);
-                if (!self->renderPending_.exchange(true)) {
-                    QMetaObject::invokeMethod(self, &MpvPlaybackEngine::RenderFrame,
-                                              Qt::QueuedConnection);
-                }
-            },
-            this);
-        if (mpv_observe_property(mpv_, 0, "dwidth", MPV_FORMAT_INT64) < 0 ||
-            mpv_observe_property(mpv_, 0, "dheight", MPV_FORMAT_INT64) < 0) {
-            return false;
-        }
-    }
+    mpv_render_context_set_update_callback(
+        render_,
+        [](void* context) {
+            auto* self = static_cast<MpvPlaybackEngine*>(context);
+            if (!self->renderPending_.exchange(true)) {
+                QMetaObject::invokeMethod(
+                    self, [self] { self->RenderFrame(false); }, Qt::QueuedConnection);
+            }
+        },
+        this);
     // The end of a play and the position come only through these.
-    if (mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG) < 0 ||
+    if (mpv_observe_property(mpv_, 0, "dwidth", MPV_FORMAT_INT64) < 0 ||
+        mpv_observe_property(mpv_, 0, "dheight", MPV_FORMAT_INT64) < 0 ||
+        mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG) < 0 ||
         mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE) < 0) {
-        return false;
-    }
-
-    const QByteArray& name = request.path;
-    if (!Command({"loadfile", name.constData()})) {
-        return false;
-    }
-    // The file is loaded (or refused) before the control goes on, so that a damaged file
-    // fails its first command instead of playing nothing.
-    const QDeadlineTimer deadline(kLoadLimitMs);
-    while (!loaded_ && !failed_ && !deadline.hasExpired()) {
-        const double seconds = static_cast<double>(deadline.remainingTime()) / 1000.0;
-        const mpv_event* event = mpv_wait_event(mpv_, std::max(seconds, 0.001));
-        if (event->event_id == MPV_EVENT_SHUTDOWN) {
-            failed_ = true;
-        }
-        HandleEvent(*event);
-    }
-    if (!loaded_ || failed_) {
         return false;
     }
     mpv_set_wakeup_callback(
@@ -252,10 +198,139 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
             }
         },
         this);
-    // Events that came after the load was seen are read on the next turn of the loop.
-    drainPending_ = true;
-    QMetaObject::invokeMethod(this, &MpvPlaybackEngine::DrainEvents, Qt::QueuedConnection);
     return true;
+}
+
+void MpvPlaybackEngine::Halt() {
+    if (playing_) {
+        playing_ = false;
+        SetFlag("pause", true);
+    }
+    CloseFullScreen();
+    lastReportedMs_ = -1;
+}
+
+void MpvPlaybackEngine::ForgetPalette() {
+    if (paletteHandle_ != 0) {
+        PaletteTable& table = Palettes();
+        const std::lock_guard guard(table.lock);
+        table.palettes.erase(paletteHandle_);
+        paletteHandle_ = 0;
+    }
+}
+
+bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
+    Halt();
+    ForgetPalette();
+    failure_ = {};
+    loaded_ = false;
+    failed_ = true; // until this file is loaded
+    MciMedia::OpenResult opened = MciMedia::Open(request.path);
+    if (!opened.media || opened.media->Type() == MciDeviceType::Sequencer) {
+        failure_ = {opened.media ? mcierr::kUnsupportedFunction : opened.error,
+                    QString::fromStdString(opened.reason)};
+        return false;
+    }
+    media_ = std::move(opened.media);
+    video_ = media_->Type() == MciDeviceType::DigitalVideo && media_->VideoStream() != nullptr;
+    if (!sound_ && !video_) {
+        failure_ = {mcierr::kWaveOutputsUnsuitable, QString()};
+        return false;
+    }
+    frame_ = QImage();
+    frameSize_ = QSize();
+    if (video_) {
+        const formats::AviStream* stream = media_->VideoStream();
+        frameSize_ = QSize(std::max(1, std::abs(stream->video.width)),
+                           std::max(1, std::abs(stream->video.height)));
+        if (std::vector<QRgb> palette = StoredPalette(*stream); !palette.empty()) {
+            PaletteTable& table = Palettes();
+            const std::lock_guard guard(table.lock);
+            paletteHandle_ = table.next++;
+            table.palettes.emplace(paletteHandle_, std::move(palette));
+        }
+    }
+    if (waveListener_ == 0 && !video_) {
+        // A wave file plays through the wave output and follows its volume.
+        waveListener_ = AddWaveVolumeListener([this] { SetVolume(controlVolume_); });
+    } else if (waveListener_ != 0 && video_) {
+        RemoveWaveVolumeListener(waveListener_);
+        waveListener_ = 0;
+    }
+    controlVolume_ = std::clamp(request.volume, 0, 1000);
+    const QByteArray start = request.startMilliseconds > 0
+                                 ? QByteArray::number(request.startMilliseconds / 1000.0, 'f', 3)
+                                 : QByteArray("none");
+    const QByteArray volume = QByteArray::number(EngineVolume(), 'f', 3);
+    // Queued, not waited for: the engine may first wait for the old file's last frame to be
+    // drawn, which the loop below does.
+    if (!CommandAsync({"set", "vid", video_ ? "auto" : "no"}) ||
+        // Without an output the picture keeps its own time.
+        !CommandAsync({"set", "aid", sound_ ? "auto" : "no"}) ||
+        !CommandAsync({"set", "start", start.constData()}) ||
+        !CommandAsync({"set", "volume", volume.constData()})) {
+        failure_ = {mcierr::kDeviceNotReady,
+                    QStringLiteral("the engine refused the file's settings")};
+        return false;
+    }
+    lastLogError_.clear();
+    atEnd_ = false;
+    seeking_ = true;
+    awaitingStart_ = true;
+    firstFrameDue_ = true;
+    if (!CommandAsync({"loadfile", request.path.constData(), "replace"})) {
+        failure_ = {mcierr::kDeviceNotReady, QStringLiteral("the engine refused to load the file")};
+        return false;
+    }
+    failed_ = false;
+    // The file is loaded (or refused) before the control goes on, so that a damaged file
+    // fails its first command instead of playing nothing.
+    const QDeadlineTimer deadline(kLoadLimitMs);
+    while (!loaded_ && !failed_ && !deadline.hasExpired()) {
+        const double seconds = static_cast<double>(deadline.remainingTime()) / 1000.0;
+        HandleEvent(*mpv_wait_event(mpv_, std::clamp(seconds, 0.001, kLoadTurnSeconds)));
+        // The engine waits for the frame it hands over to be drawn before it goes on.
+        if (renderPending_) {
+            RenderFrame(false);
+        }
+    }
+    if (!loaded_ && !failed_) {
+        failed_ = true;
+        failure_ = {mcierr::kDeviceNotReady,
+                    QStringLiteral("the engine did not load the file in time")};
+    }
+    // Events that came after the load was seen are read on the next turn of the loop.
+    if (!drainPending_.exchange(true)) {
+        QMetaObject::invokeMethod(this, &MpvPlaybackEngine::DrainEvents, Qt::QueuedConnection);
+    }
+    return loaded_ && !failed_;
+}
+
+void MpvPlaybackEngine::Unload() {
+    Halt();
+    ForgetPalette();
+    // The engine lets go of the file and idles until the next one.
+    awaitingStart_ = true;
+    CommandAsync({"stop"});
+    loaded_ = false;
+    failed_ = true;
+    failure_ = {mcierr::kDeviceNotReady, QString()};
+    media_.reset();
+    frame_ = QImage();
+}
+
+void MpvPlaybackEngine::Failed(int error, const QString& reason) {
+    const bool hadFile = loaded_;
+    failed_ = true;
+    loaded_ = false;
+    failure_ = {error, lastLogError_.isEmpty() ? reason : lastLogError_};
+    if (hadFile) {
+        playing_ = false;
+        CloseFullScreen();
+        if (events_.failed) {
+            events_.failed(failure_);
+        }
+    }
 }
 
 MpvPlaybackEngine::~MpvPlaybackEngine() {
@@ -263,22 +338,23 @@ MpvPlaybackEngine::~MpvPlaybackEngine() {
         RemoveWaveVolumeListener(waveListener_);
     }
     CloseFullScreen();
-    if (paletteHandle_ != 0) {
-        PaletteTable& table = Palettes();
-        const std::lock_guard guard(table.lock);
-        table.palettes.erase(paletteHandle_);
+    ForgetPalette();
+    if (!mpv_) {
+        return;
     }
-    if (mpv_) {
-        mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    }
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
     if (render_) {
         mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-        // The render context goes before the engine it draws for.
-        mpv_render_context_free(render_);
     }
-    if (mpv_) {
-        mpv_terminate_destroy(mpv_);
-    }
+    // Closing the engine waits for its threads: that is done off the user-interface thread.
+    DisposeOnWorker([mpv = mpv_, render = render_] {
+        if (render) {
+            // The render context goes before the engine it draws for.
+            mpv_render_context_free(render);
+        }
+        mpv_terminate_destroy(mpv);
+        CountEngineDestroyed();
+    });
 }
 
 bool MpvPlaybackEngine::Command(std::initializer_list<const char*> words) {
@@ -287,8 +363,15 @@ bool MpvPlaybackEngine::Command(std::initializer_list<const char*> words) {
     return mpv_command(mpv_, args.data()) >= 0;
 }
 
+bool MpvPlaybackEngine::CommandAsync(std::initializer_list<const char*> words) {
+    std::vector<const char*> args(words);
+    args.push_back(nullptr);
+    return mpv_command_async(mpv_, 0, args.data()) >= 0;
+}
+
 bool MpvPlaybackEngine::SetFlag(const char* name, bool value) {
-    return SetEngineFlag(mpv_, name, value);
+    // Queued: a video engine may be waiting for its frame to be drawn on this thread.
+    return CommandAsync({"set", name, value ? "yes" : "no"});
 }
 
 void MpvPlaybackEngine::DrainEvents() {
@@ -304,27 +387,46 @@ void MpvPlaybackEngine::DrainEvents() {
 
 void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
     switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        awaitingStart_ = false;
+        break;
     case MPV_EVENT_FILE_LOADED:
-        loaded_ = true;
+        if (!awaitingStart_) {
+            loaded_ = true;
+        }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         seeking_ = false;
-        break;
-    case MPV_EVENT_END_FILE: {
-        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
-            failed_ = true;
-            if (playing_) {
-                playing_ = false;
-                CloseFullScreen();
-                if (events_.modeChanged) {
-                    events_.modeChanged(MciMode::Stopped);
-                }
+        if (firstFrameDue_ && loaded_ && !awaitingStart_) {
+            // The file's first frame stands in the engine now; what came before was the last
+            // file's.
+            firstFrameDue_ = false;
+            if (video_) {
+                RenderFrame(true);
             }
         }
         break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+        if (message && message->text) {
+            lastLogError_ = QString::fromUtf8(message->text).trimmed();
+        }
+        break;
     }
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (!awaitingStart_ && end && end->reason == MPV_END_FILE_REASON_ERROR) {
+            Failed(mcierr::kInvalidFile, QString::fromUtf8(mpv_error_string(end->error)));
+        }
+        break;
+    }
+    case MPV_EVENT_SHUTDOWN:
+        Failed(mcierr::kDeviceNotReady, QStringLiteral("the playback engine shut down"));
+        break;
     case MPV_EVENT_PROPERTY_CHANGE: {
+        if (awaitingStart_) {
+            break; // the file that went
+        }
         const auto* property = static_cast<const mpv_event_property*>(event.data);
         const std::string_view name = property->name;
         if (name == "eof-reached" && property->format == MPV_FORMAT_FLAG) {
@@ -341,9 +443,9 @@ void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
             if (playing_ && !atEnd_ && !seeking_ && due && events_.positionChanged) {
                 lastReportedMs_ = ms;
                 events_.positionChanged(
-                    std::clamp<std::int64_t>(ms, media_.Start(MciTimeFormat::Milliseconds),
-                                             media_.Start(MciTimeFormat::Milliseconds) +
-                                                 media_.Length(MciTimeFormat::Milliseconds)));
+                    std::clamp<std::int64_t>(ms, media_->Start(MciTimeFormat::Milliseconds),
+                                             media_->Start(MciTimeFormat::Milliseconds) +
+                                                 media_->Length(MciTimeFormat::Milliseconds)));
             }
         } else if ((name == "dwidth" || name == "dheight") &&
                    property->format == MPV_FORMAT_INT64) {
@@ -366,20 +468,33 @@ void MpvPlaybackEngine::Finish() {
     SetFlag("pause", true);
     CloseFullScreen();
     if (events_.positionChanged) {
-        events_.positionChanged(media_.Start(MciTimeFormat::Milliseconds) +
-                                media_.Length(MciTimeFormat::Milliseconds));
+        events_.positionChanged(media_->Start(MciTimeFormat::Milliseconds) +
+                                media_->Length(MciTimeFormat::Milliseconds));
     }
     if (events_.modeChanged) {
         events_.modeChanged(MciMode::Stopped);
     }
 }
 
-void MpvPlaybackEngine::RenderFrame() {
+void MpvPlaybackEngine::RenderFrame(bool redraw) {
     renderPending_ = false;
     if (!render_) {
         return;
     }
-    if ((mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) == 0) {
+    if ((mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) == 0 && !redraw) {
+        return;
+    }
+    if (!loaded_ || !video_ || firstFrameDue_) {
+        // A frame of the file that went: the engine waits for it to be taken, not shown.
+        std::uint32_t spare = 0;
+        int spareSize[2] = {1, 1};
+        std::size_t spareStride = sizeof spare;
+        mpv_render_param spareParams[] = {{MPV_RENDER_PARAM_SW_SIZE, spareSize},
+                                          {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                          {MPV_RENDER_PARAM_SW_STRIDE, &spareStride},
+                                          {MPV_RENDER_PARAM_SW_POINTER, &spare},
+                                          {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(render_, spareParams);
         return;
     }
     if (frame_.size() != frameSize_) {
@@ -410,7 +525,7 @@ bool MpvPlaybackEngine::Play(bool fullScreen) {
     }
     if (atEnd_) {
         // A device played at its end starts again from the start.
-        Command({"seek", "0", "absolute+exact"});
+        CommandAsync({"seek", "0", "absolute+exact"});
         atEnd_ = false;
         seeking_ = true;
     }
@@ -460,15 +575,15 @@ bool MpvPlaybackEngine::Seek(std::int64_t milliseconds) {
         return false;
     }
     double seconds = static_cast<double>(milliseconds) / 1000.0;
-    if (const formats::AviStream* stream = media_.VideoStream();
+    if (const formats::AviStream* stream = media_->VideoStream();
         video_ && stream->info.rate > 0 && stream->info.scale > 0) {
         // Frame-accurate: the exact time of the frame the control's position names.
         const std::int64_t frame =
-            media_.Convert(milliseconds, MciTimeFormat::Milliseconds, MciTimeFormat::Frames);
+            media_->Convert(milliseconds, MciTimeFormat::Milliseconds, MciTimeFormat::Frames);
         seconds = static_cast<double>(frame) * stream->info.scale / stream->info.rate;
     }
     const QByteArray target = QByteArray::number(seconds, 'f', 6);
-    if (!Command({"seek", target.constData(), "absolute+exact"})) {
+    if (!CommandAsync({"seek", target.constData(), "absolute+exact"})) {
         return false;
     }
     atEnd_ = false;
@@ -478,7 +593,7 @@ bool MpvPlaybackEngine::Seek(std::int64_t milliseconds) {
 }
 
 bool MpvPlaybackEngine::SetAudioStream(int stream) {
-    if (failed_ || !sound_ || stream < 1 || stream > AudioStreamCount(media_)) {
+    if (failed_ || !sound_ || stream < 1 || stream > AudioStreamCount(*media_)) {
         return false;
     }
     std::int64_t id = stream;

@@ -31,11 +31,18 @@ std::optional<std::vector<QRgb>> VideoPaletteEntries(std::uintptr_t handle);
 class MpvPlaybackEngine final : public QObject, public PlaybackEngine {
     Q_OBJECT
 public:
-    // Starts the engine on the request's file and waits until the file is loaded (never
-    // longer than a few seconds); null when the file cannot be read or the engine refuses it.
+    // Starts the engine with no file; null when the engine cannot start. Its library closes
+    // on a worker thread when it goes.
     static std::unique_ptr<MpvPlaybackEngine> Start(const PlaybackRequest& request,
                                                     PlaybackEvents events, bool headless);
     ~MpvPlaybackEngine() override;
+
+    bool CanLoad(MciDeviceType type) const override { return type != MciDeviceType::Sequencer; }
+    // Loads the file into the running engine and waits until it is loaded (never longer than
+    // a few seconds); false with the engine's reason when it cannot be read or is refused.
+    bool Load(const PlaybackRequest& request) override;
+    void Unload() override;
+    EngineFailure Failure() const override { return failure_; }
 
     bool Play(bool fullScreen) override;
     bool Pause() override;
@@ -60,21 +67,31 @@ signals:
     void FrameShown();
 
 private:
-    MpvPlaybackEngine(MciMedia media, PlaybackEvents events);
+    explicit MpvPlaybackEngine(PlaybackEvents events);
     bool Launch(const PlaybackRequest& request, bool headless);
+    void Halt();
+    void ForgetPalette();
+    void Failed(int error, const QString& reason);
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
-    void RenderFrame();
+    // Draws the engine's frame when it has a new one, or the one it has with `redraw`.
+    void RenderFrame(bool redraw);
     void Finish();
     void CloseFullScreen();
     bool Command(std::initializer_list<const char*> words);
+    bool CommandAsync(std::initializer_list<const char*> words);
     bool SetFlag(const char* name, bool value);
     // The engine's volume (0 to 100): the control's volume, for a wave file at the level of
     // the wave output.
     double EngineVolume() const;
 
-    MciMedia media_;
+    std::optional<MciMedia> media_;
     PlaybackEvents events_;
+    EngineFailure failure_;
+    QString lastLogError_; // the engine's last error message
+    bool awaitingStart_ = false;
+    bool firstFrameDue_ = false; // until the loaded file's first frame stands in the engine //
+                                 // events before the next file starts are the previous file's
     mpv_handle* mpv_ = nullptr;
     mpv_render_context* render_ = nullptr;
     std::atomic<bool> drainPending_{false};

@@ -14,13 +14,33 @@ class QWidget;
 
 namespace kv::media {
 
-// What plays an open file for the MCI window control. The control creates one only when a
-// command needs it (play, seek, audio stream, palette); every length, format and status
-// answer comes from the readers, so browsing files never starts an engine. Times are
-// milliseconds of the media; the control converts them to its current time format.
+struct PlaybackRequest;
+
+// Why an engine could not do what it was asked: an error value of the control and the
+// engine's own words.
+struct EngineFailure {
+    int error = mcierr::kNone;
+    QString text;
+};
+
+// What plays the open file for the MCI window control. The control makes one only when a
+// command needs it (play, seek, audio stream, palette) and keeps it: each next file is loaded
+// into the same engine, and a close only unloads it. Every length, format and status answer
+// comes from the readers, so browsing files never starts an engine. Times are milliseconds
+// of the media; the control converts them to its current time format.
 class PlaybackEngine {
 public:
     virtual ~PlaybackEngine() = default;
+
+    // Whether this engine can take files of `type`; the control makes another one when not.
+    virtual bool CanLoad(MciDeviceType type) const = 0;
+    // Loads the request's file, stopped at its start position, in place of any other; false
+    // when it cannot, with Failure() saying why.
+    virtual bool Load(const PlaybackRequest& request) = 0;
+    // The file is closed; the engine stays for the next one.
+    virtual void Unload() = 0;
+    // Why the last Load or command failed.
+    virtual EngineFailure Failure() const { return {}; }
 
     // Each returns false when the engine could not carry the command out.
     virtual bool Play(bool fullScreen) = 0;
@@ -41,6 +61,9 @@ struct PlaybackEvents {
     std::function<void(MciMode)> modeChanged;
     std::function<void(std::int64_t milliseconds)> positionChanged;
     std::function<void()> frameShown; // a new video frame is ready to paint
+    // The engine failed on its own (while playing, or with a file it had loaded): it has
+    // halted and reports no end for this play.
+    std::function<void(const EngineFailure&)> failed;
 };
 
 struct PlaybackRequest {
@@ -51,7 +74,8 @@ struct PlaybackRequest {
     std::int64_t startMilliseconds = 0; // where the control's position stands
 };
 
-// Makes the engine for one open file; null when none can play it.
+// Makes an engine for files of the request's type, with no file loaded yet (the control loads
+// the request's file next); null when no engine can be started.
 using PlaybackEngineFactory = std::function<std::unique_ptr<PlaybackEngine>(
     const PlaybackRequest& request, PlaybackEvents events)>;
 

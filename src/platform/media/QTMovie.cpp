@@ -2,6 +2,7 @@
 
 #include "platform/formats/core/ByteSource.h"
 #include "platform/formats/core/MediaExtensions.h"
+#include "platform/media/EngineDisposal.h"
 #include "platform/media/EngineOptions.h"
 
 #include <QEventLoop>
@@ -39,17 +40,36 @@ QString SecondsText(double seconds) {
     return QString::number(seconds, 'f', 6);
 }
 
+// Queues a command without waiting for it: the engine may be waiting for a frame to be drawn
+// on this thread. Its effects are awaited through the engine's events.
+bool Queue(mpv_handle* engine, const char** command) {
+    return mpv_command_async(engine, 0, command) >= 0;
+}
+
+bool QueueSet(mpv_handle* engine, const char* name, const QByteArray& value) {
+    const char* command[] = {"set", name, value.constData(), nullptr};
+    return Queue(engine, command);
+}
+
 } // namespace
 
-QTMovie::QTMovie(QWidget* parent) : QWidget(parent) {}
+QTMovie::QTMovie(QWidget* parent) : QWidget(parent) {
+    connect(&playWatch_, &PlayEndWatch::Finished, this, &QTMovie::playFinished);
+    // The play has ended already; the engine is halted where it stands.
+    connect(&playWatch_, &PlayEndWatch::WatchdogExpired, this, [this] { SetRate(0.0); });
+}
 
 QTMovie::~QTMovie() {
+    playWatch_.End(PlayEndReason::Closed);
     ShutDownEngine();
 }
 
 void QTMovie::SetFileName(const QByteArray& path) {
-    ShutDownEngine();
+    playWatch_.End(PlayEndReason::Closed);
+    UnloadEngine();
     fileName_ = path;
+    error_ = 0;
+    errorText_.clear();
     openResult_ = kMovieOpenFailed;
     quickTime_.reset();
     mpeg_.reset();
@@ -134,7 +154,12 @@ void QTMovie::SetCurrentTime(std::int64_t time) {
     }
     time = std::clamp<std::int64_t>(time, 0, duration_);
     currentTime_ = time;
-    if (!engine_) {
+    if (playWatch_.Held() && time == 0) {
+        playWatch_.End(PlayEndReason::Stopped); // rate 0 and time 0: the players' stop
+    } else {
+        playWatch_.Rearm(RemainingMs());
+    }
+    if (!engine_ || engineFile_ != fileName_) {
         return; // the engine starts there when it is needed
     }
     // The end lies just after the last frame: the engine shows that frame, and the movie
@@ -147,7 +172,7 @@ void QTMovie::SetCurrentTime(std::int64_t time) {
     const std::uint64_t before = restarts_;
     seekPending_ = true;
     atEnd_ = false;
-    if (mpv_command(engine_, command) < 0) {
+    if (!Queue(engine_, command)) {
         seekPending_ = false;
         return;
     }
@@ -157,29 +182,58 @@ void QTMovie::SetCurrentTime(std::int64_t time) {
     currentTime_ = time;
 }
 
-void QTMovie::SetRate(double rate) {
+bool QTMovie::SetRate(double rate) {
     if (!(rate > 0.0) || !std::isfinite(rate)) {
         // No engine plays backwards; any rate that is not a forward one stops.
         rate_ = 0.0;
         if (engine_) {
-            SetEngineFlag(engine_, "pause", true);
+            QueueSet(engine_, "pause", "yes");
         }
-        return;
+        playWatch_.Hold();
+        return true;
     }
-    if (openResult_ != 0 || !EnsureEngine()) {
-        return;
+    if (openResult_ != 0) {
+        Fail(QStringLiteral("no movie is open"));
+        return false;
+    }
+    if (!EnsureEngine()) {
+        return false;
     }
     if (atEnd_) {
         // A play from the end is over as soon as it starts.
         rate_ = 0.0;
-        QTimer::singleShot(0, this, [this] { emit MovieEnded(); });
-        return;
+        playWatch_.Begin(0);
+        QTimer::singleShot(0, this, [this] {
+            if (playWatch_.End(PlayEndReason::End)) {
+                emit MovieEnded();
+            }
+        });
+        return true;
     }
-    if (!SetEngineProperty(engine_, "speed", std::clamp(rate, 0.01, 100.0)) ||
-        !SetEngineFlag(engine_, "pause", false)) {
-        return;
+    if (!QueueSet(engine_, "speed", QByteArray::number(std::clamp(rate, 0.01, 100.0), 'f', 4)) ||
+        !QueueSet(engine_, "pause", "no")) {
+        Fail(QStringLiteral("the movie engine refused to play"));
+        return false;
     }
     rate_ = rate;
+    error_ = 0;
+    errorText_.clear();
+    playWatch_.Begin(RemainingMs());
+    return true;
+}
+
+std::int64_t QTMovie::RemainingMs() const {
+    if (timeScale_ <= 0) {
+        return -1;
+    }
+    const double rate = rate_ > 0.0 ? rate_ : (preferredRate_ > 0.0 ? preferredRate_ : 1.0);
+    return static_cast<std::int64_t>(
+        std::ceil(Seconds(std::max<std::int64_t>(0, duration_ - currentTime_)) * 1000.0 / rate));
+}
+
+void QTMovie::Fail(const QString& text) {
+    error_ = kMovieOpenFailed;
+    errorText_ = text;
 }
 
 void QTMovie::SetPreferredRate(double rate) {
@@ -232,7 +286,7 @@ void QTMovie::FrameStep(int steps) {
         }
         const std::optional<double> before = EngineTime();
         const char* command[] = {forward ? "frame-step" : "frame-back-step", nullptr};
-        if (mpv_command(engine_, command) < 0) {
+        if (!Queue(engine_, command)) {
             return;
         }
         // A step forward plays one frame and pauses again; a step back is a seek.
@@ -299,24 +353,38 @@ bool QTMovie::Preroll(std::int64_t time) {
 }
 
 bool QTMovie::EnsureEngine() {
-    if (engine_) {
+    if (engine_ && engineFile_ == fileName_ && !engineFile_.isEmpty()) {
         return true;
     }
-    if (openResult_ != 0 || engineFailed_) {
+    if (openResult_ != 0) {
         return false;
     }
+    if (engineFailed_) {
+        Fail(errorText_.isEmpty() ? QStringLiteral("the movie engine cannot play this movie")
+                                  : errorText_);
+        return false;
+    }
+    if (!engine_ && !StartEngine()) {
+        Fail(QStringLiteral("the movie engine could not be started"));
+        return false;
+    }
+    return LoadIntoEngine();
+}
+
+bool QTMovie::StartEngine() {
     // The engine reads its numbers in the C locale, which Qt changes at start.
     std::setlocale(LC_NUMERIC, "C");
     engine_ = mpv_create();
     if (!engine_) {
-        engineFailed_ = true;
         return false;
     }
+    CountEngineMade();
     const EngineAudio audio = EngineAudioFor(headless_);
     const EngineOption options[] = {
         {"config", "no"},
         {"terminal", "no"},
         {"input-default-bindings", "no"},
+        {"idle", "yes"},
         {"keep-open", "yes"},
         {"hr-seek", "yes"},
         {"hr-seek-demuxer-offset", "1.5"},
@@ -329,9 +397,9 @@ bool QTMovie::EnsureEngine() {
     };
     if (!SetEngineOptions(engine_, options) || mpv_initialize(engine_) < 0) {
         ShutDownEngine();
-        engineFailed_ = true;
         return false;
     }
+    mpv_request_log_messages(engine_, "error");
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
@@ -339,17 +407,14 @@ bool QTMovie::EnsureEngine() {
     if (mpv_render_context_create(&render_, engine_, params) < 0) {
         render_ = nullptr;
         ShutDownEngine();
-        engineFailed_ = true;
         return false;
     }
     if (mpv_observe_property(engine_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE) < 0 ||
         mpv_observe_property(engine_, kEofReached, "eof-reached", MPV_FORMAT_FLAG) < 0 ||
         mpv_observe_property(engine_, kPause, "pause", MPV_FORMAT_FLAG) < 0) {
         ShutDownEngine();
-        engineFailed_ = true;
         return false;
     }
-    ApplyVolume();
     // Both callbacks come on the engine's threads; the work is done on ours.
     mpv_render_context_set_update_callback(
         render_,
@@ -365,19 +430,31 @@ bool QTMovie::EnsureEngine() {
                                       Qt::QueuedConnection);
         },
         this);
+    return true;
+}
+
+bool QTMovie::LoadIntoEngine() {
+    ApplyVolume();
+    QueueSet(engine_, "pause", "yes");
     const QByteArray& name = fileName_;
-    const char* command[] = {"loadfile", name.constData(), nullptr};
+    const char* command[] = {"loadfile", name.constData(), "replace", nullptr};
     loaded_ = false;
     atEnd_ = false;
     timePos_.reset();
     origin_ = 0.0;
+    lastLogError_.clear();
+    awaitingStart_ = true;
+    engineFile_ = name;
     const std::uint64_t before = restarts_;
-    if (mpv_command(engine_, command) < 0 ||
-        !WaitForEngine([&] { return !engine_ || (loaded_ && restarts_ != before); },
-                       kEngineWaitMs) ||
-        !engine_) {
-        ShutDownEngine();
+    if (!Queue(engine_, command) ||
+        !WaitForEngine(
+            [&] { return !engine_ || engineFailed_ || (loaded_ && restarts_ != before); },
+            kEngineWaitMs) ||
+        !engine_ || engineFailed_) {
         engineFailed_ = true;
+        engineFile_.clear();
+        Fail(lastLogError_.isEmpty() ? QStringLiteral("the movie engine could not load the movie")
+                                     : lastLogError_);
         return false;
     }
     // The first picture may stand a little after the file's start (MPEG packs); the movie's
@@ -393,17 +470,15 @@ bool QTMovie::EnsureEngine() {
     return engine_ != nullptr;
 }
 
-void QTMovie::ShutDownEngine() {
-    if (render_) {
-        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-        mpv_render_context_free(render_);
-        render_ = nullptr;
+void QTMovie::UnloadEngine() {
+    if (!engine_ || engineFile_.isEmpty()) {
+        return;
     }
-    if (engine_) {
-        mpv_set_wakeup_callback(engine_, nullptr, nullptr);
-        mpv_terminate_destroy(engine_);
-        engine_ = nullptr;
-    }
+    // The engine lets go of the movie and idles until the next one.
+    awaitingStart_ = true;
+    const char* command[] = {"stop", nullptr};
+    Queue(engine_, command);
+    engineFile_.clear();
     loaded_ = false;
     seekPending_ = false;
     atEnd_ = false;
@@ -411,6 +486,49 @@ void QTMovie::ShutDownEngine() {
     rate_ = 0.0;
     if (waitLoop_) {
         waitLoop_->quit();
+    }
+}
+
+void QTMovie::ShutDownEngine() {
+    if (render_) {
+        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+    }
+    if (engine_) {
+        mpv_set_wakeup_callback(engine_, nullptr, nullptr);
+        // Closing the engine waits for its threads: that is done off this thread.
+        DisposeOnWorker([engine = engine_, render = render_] {
+            if (render) {
+                mpv_render_context_free(render);
+            }
+            mpv_terminate_destroy(engine);
+            CountEngineDestroyed();
+        });
+    }
+    render_ = nullptr;
+    engine_ = nullptr;
+    engineFile_.clear();
+    loaded_ = false;
+    seekPending_ = false;
+    atEnd_ = false;
+    timePos_.reset();
+    rate_ = 0.0;
+    if (waitLoop_) {
+        waitLoop_->quit();
+    }
+}
+
+void QTMovie::EngineFailed(const QString& reason) {
+    const bool playing = rate_ > 0.0 || playWatch_.Running();
+    engineFailed_ = true;
+    rate_ = 0.0;
+    loaded_ = false;
+    Fail(lastLogError_.isEmpty() ? reason : lastLogError_);
+    if (engine_) {
+        QueueSet(engine_, "pause", "yes");
+    }
+    if (playing) {
+        emit MovieError(error_, errorText_);
+        playWatch_.End(PlayEndReason::Error);
     }
 }
 
@@ -446,29 +564,34 @@ void QTMovie::DrainEvents() {
 
 void QTMovie::HandleEvent(const mpv_event& event) {
     switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        awaitingStart_ = false;
+        break;
     case MPV_EVENT_FILE_LOADED:
-        loaded_ = true;
+        if (!awaitingStart_) {
+            loaded_ = true;
+        }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         ++restarts_;
         break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+        if (message && message->text) {
+            lastLogError_ = QString::fromUtf8(message->text).trimmed();
+        }
+        break;
+    }
     case MPV_EVENT_END_FILE: {
         // With keep-open the end of a good file never unloads it; this is a failed file.
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
-            engineFailed_ = true;
+        if (!awaitingStart_ && end && end->reason == MPV_END_FILE_REASON_ERROR) {
+            EngineFailed(QString::fromUtf8(mpv_error_string(end->error)));
         }
-        rate_ = 0.0;
-        QTimer::singleShot(0, this, [this] {
-            if (engineFailed_) {
-                ShutDownEngine();
-            }
-        });
-        loaded_ = false;
         break;
     }
     case MPV_EVENT_SHUTDOWN:
-        engineFailed_ = true;
+        EngineFailed(QStringLiteral("the movie engine shut down"));
         QTimer::singleShot(0, this, [this] { ShutDownEngine(); });
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
@@ -488,7 +611,7 @@ void QTMovie::HandleEvent(const mpv_event& event) {
                 const bool wasPlaying = rate_ > 0.0;
                 rate_ = 0.0;
                 currentTime_ = duration_;
-                if (wasPlaying) {
+                if (wasPlaying && playWatch_.End(PlayEndReason::End)) {
                     emit MovieEnded();
                 }
             } else if (!atEnd) {
@@ -510,6 +633,21 @@ void QTMovie::HandleEvent(const mpv_event& event) {
 
 void QTMovie::RenderFrame() {
     if (!render_ || !(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) {
+        return;
+    }
+    if (awaitingStart_ || engineFile_.isEmpty()) {
+        // A frame of the movie that went: the engine waits for it to be taken, not shown.
+        QImage spare(1, 1, QImage::Format_RGBX8888);
+        int spareSize[2] = {1, 1};
+        std::size_t spareStride = static_cast<std::size_t>(spare.bytesPerLine());
+        mpv_render_param spareParams[] = {
+            {MPV_RENDER_PARAM_SW_SIZE, spareSize},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+            {MPV_RENDER_PARAM_SW_STRIDE, &spareStride},
+            {MPV_RENDER_PARAM_SW_POINTER, spare.bits()},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        mpv_render_context_render(render_, spareParams);
         return;
     }
     QSize size = naturalSize_;
@@ -554,7 +692,7 @@ void QTMovie::paintEvent(QPaintEvent*) {
         return;
     }
     // The first frame is drawn by the engine, which a shown movie starts now.
-    if (!engine_ && openResult_ == 0 && !engineFailed_ && !drawRequested_) {
+    if (engineFile_ != fileName_ && openResult_ == 0 && !engineFailed_ && !drawRequested_) {
         drawRequested_ = true;
         QTimer::singleShot(0, this, [this] { EnsureEngine(); });
     }

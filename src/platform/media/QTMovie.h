@@ -2,6 +2,7 @@
 
 #include "platform/formats/mpeg/MpegReader.h"
 #include "platform/formats/quicktime/QuickTimeReader.h"
+#include "platform/media/PlayEnd.h"
 
 #include <QImage>
 #include <QSize>
@@ -18,15 +19,23 @@ class QEventLoop;
 
 namespace kv::media {
 
-// Open results of the movie control besides 0 and formats::kQtVrOpenError.
+// Open results of the movie control besides 0 and formats::kQtVrOpenError; also the error of
+// a movie the engine could not start, load or go on with.
 inline constexpr std::int32_t kMovieOpenFailed = -1;
 // A library call given a record whose size field does not match the record.
 inline constexpr std::int32_t kMovieParamError = -50;
 
 // The movie control for QuickTime movies and MPEG files. Opening reads the file with the
-// project's readers only; the movie engine starts on the first play, step, preroll or draw.
-// Times are in the movie's time scale. A QuickTime VR movie opens with kQtVrOpenError and is
-// never played.
+// project's readers only; the movie engine starts on the first play, step, preroll or draw,
+// and stays: the next movie is loaded into it. Times are in the movie's time scale. A
+// QuickTime VR movie opens with kQtVrOpenError and is never played.
+//
+// A play runs from a rate above 0 until the movie's end (MovieEnded), an engine error
+// (MovieError), the watchdog (the rest of the movie at its rate plus 5 seconds, counted only
+// while it runs), a new file or the control's end; each ends once with playFinished, before
+// the end or after the error it reports. A rate of 0 holds the play; setting the time to 0
+// while it is held ends it as stopped (the players' stop), any other time re-arms the
+// watchdog.
 class QTMovie : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +55,8 @@ public:
 
     // 0 while stopped; setting a rate above 0 plays at that speed, 0 stops.
     double Rate() const { return rate_; }
-    void SetRate(double rate);
+    // False when the movie could not be played (Error() and ErrorText() say why).
+    bool SetRate(double rate);
     double PreferredRate() const { return preferredRate_; }
     void SetPreferredRate(double rate);
 
@@ -76,6 +86,15 @@ public:
     // the wave output that opens here, and with none the movie plays its picture alone.
     void SetHeadlessMedia(bool headless) { headless_ = headless; }
     bool HasEngine() const { return engine_ != nullptr; }
+    // Why the last play, step or preroll could not be done: 0 and "" when it could.
+    std::int32_t Error() const { return error_; }
+    QString ErrorText() const { return errorText_; }
+
+    const PlayEndWatch& PlayWatch() const { return playWatch_; }
+    // Runs a local event loop until the running play ends (at once when none runs).
+    std::optional<PlayEndReason> WaitForPlayFinished(std::optional<int> limitMs = {}) const {
+        return WaitForPlayEnd(playWatch_, limitMs);
+    }
     // The last frame the engine drew; null before the first.
     QImage CurrentFrame() const { return frame_; }
 
@@ -89,13 +108,22 @@ public:
 signals:
     // The movie played to its end.
     void MovieEnded();
+    // The engine could not go on with the movie: it has stopped (rate 0).
+    void MovieError(std::int32_t error, const QString& text);
+    void playFinished(kv::media::PlayEndReason reason);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool EnsureEngine();
+    bool StartEngine();
+    bool LoadIntoEngine();
+    void UnloadEngine();
     void ShutDownEngine();
+    void EngineFailed(const QString& reason);
+    void Fail(const QString& text);
+    std::int64_t RemainingMs() const;
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
     void RenderFrame();
@@ -123,7 +151,14 @@ private:
     int optionFlags_ = 0;
     bool headless_ = false;
 
+    std::int32_t error_ = 0;
+    QString errorText_;
+    QString lastLogError_;
+    PlayEndWatch playWatch_;
+
     mpv_handle* engine_ = nullptr;
+    QByteArray engineFile_;      // the movie loaded into the engine; empty for none
+    bool awaitingStart_ = false; // events before the next file starts are the previous one's
     mpv_render_context* render_ = nullptr;
     bool engineFailed_ = false;
     bool drawRequested_ = false;

@@ -1,12 +1,15 @@
 #include "platform/media/SynthPlaybackEngine.h"
 
 #include "platform/formats/core/ByteSource.h"
+#include "platform/media/EngineDisposal.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/SoundOutputs.h"
 
 #include <QFile>
 #include <algorithm>
 #include <fluidsynth.h>
+#include <mutex>
+#include <utility>
 
 namespace kv::media {
 
@@ -20,12 +23,34 @@ constexpr std::int64_t kBlockFrames = 1024;
 constexpr std::uint64_t kLargestSequence = 64ull << 20;
 // The synthesizer's gain at full volume.
 constexpr float kFullGain = 0.4f;
+// A player that is done this many ticks or more before the last event stopped short.
+constexpr std::uint64_t kEarlyEndTicks = 2;
+
+// The synthesizer's last error message, whichever engine it came from.
+std::mutex synthErrorLock;
+QString synthError;
+
+void KeepSynthError(int level, const char* message, void*) {
+    const std::lock_guard guard(synthErrorLock);
+    synthError = QString::fromUtf8(message).trimmed();
+    if (level == FLUID_PANIC) {
+        qWarning("The synthesizer: %s", message);
+    }
+}
+
+void CaptureSynthErrors() {
+    fluid_set_log_function(FLUID_PANIC, KeepSynthError, nullptr);
+    fluid_set_log_function(FLUID_ERR, KeepSynthError, nullptr);
+}
+
+QString TakeSynthError() {
+    const std::lock_guard guard(synthErrorLock);
+    return std::exchange(synthError, QString());
+}
 
 } // namespace
 
-SynthPlaybackEngine::SynthPlaybackEngine(formats::MidiFile midi, std::vector<std::uint8_t> sequence,
-                                         PlaybackEvents events)
-    : midi_(std::move(midi)), sequence_(std::move(sequence)), events_(std::move(events)) {
+SynthPlaybackEngine::SynthPlaybackEngine(PlaybackEvents events) : events_(std::move(events)) {
     timer_.setInterval(kRenderIntervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &SynthPlaybackEngine::Tick);
@@ -33,27 +58,59 @@ SynthPlaybackEngine::SynthPlaybackEngine(formats::MidiFile midi, std::vector<std
 
 std::unique_ptr<SynthPlaybackEngine>
 SynthPlaybackEngine::Start(const PlaybackRequest& request, PlaybackEvents events, bool headless) {
+    std::unique_ptr<SynthPlaybackEngine> engine(new SynthPlaybackEngine(std::move(events)));
+    if (!engine->StartSynth(headless, request.volume)) {
+        return nullptr;
+    }
+    return engine;
+}
+
+bool SynthPlaybackEngine::Load(const PlaybackRequest& request) {
+    DropPlayer();
+    loaded_ = false;
+    failure_ = {};
+    sequence_.clear();
     const auto source = formats::FileSource::Open(request.path.toStdString());
     if (!source) {
-        return nullptr;
+        failure_ = {mcierr::kFileNotFound, QString()};
+        return false;
     }
     formats::MidiReadResult read = formats::ReadMidiFile(*source);
     if (!read.ok() || read.file.smfSize == 0) {
-        return nullptr;
+        failure_ = {mcierr::kInvalidFile, QStringLiteral("no MIDI sequence could be read")};
+        return false;
     }
     // The player takes a bare sequence: an RMI file gives the one inside its data chunk.
     auto sequence = source->ReadBlock(read.file.smfOffset, read.file.smfSize, kLargestSequence);
     if (!sequence) {
-        return nullptr;
+        failure_ = {mcierr::kInvalidFile, QStringLiteral("the sequence could not be read")};
+        return false;
     }
-    std::unique_ptr<SynthPlaybackEngine> engine(
-        new SynthPlaybackEngine(std::move(read.file), std::move(*sequence), std::move(events)));
-    if (!engine->StartSynth(headless, request.volume)) {
-        return nullptr;
+    midi_ = std::move(read.file);
+    sequence_ = std::move(*sequence);
+    positionMs_ = std::clamp<std::int64_t>(request.startMilliseconds, 0,
+                                           static_cast<std::int64_t>(midi_.durationMs));
+    SetVolume(request.volume);
+    loaded_ = true;
+    return true;
+}
+
+void SynthPlaybackEngine::Unload() {
+    DropPlayer();
+    loaded_ = false;
+    sequence_.clear();
+    failure_ = {mcierr::kDeviceNotReady, QString()};
+}
+
+void SynthPlaybackEngine::DropPlayer() {
+    timer_.stop();
+    if (player_) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+        fluid_synth_all_sounds_off(synth_, -1);
     }
-    engine->positionMs_ = std::clamp<std::int64_t>(
-        request.startMilliseconds, 0, static_cast<std::int64_t>(engine->midi_.durationMs));
-    return engine;
+    pendingSeekTick_ = -1;
 }
 
 bool SynthPlaybackEngine::StartSynth(bool headless, int volume) {
@@ -71,6 +128,8 @@ bool SynthPlaybackEngine::StartSynth(bool headless, int volume) {
     if (!settings_) {
         return false;
     }
+    CountEngineMade();
+    CaptureSynthErrors();
     if (fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate) != FLUID_OK) {
         qWarning("The synthesizer refused the sample rate %g", kSampleRate);
         return false;
@@ -96,18 +155,24 @@ bool SynthPlaybackEngine::StartSynth(bool headless, int volume) {
 
 SynthPlaybackEngine::~SynthPlaybackEngine() {
     timer_.stop();
-    if (driver_) {
-        delete_fluid_audio_driver(driver_);
+    if (!settings_) {
+        return;
     }
-    if (player_) {
-        delete_fluid_player(player_);
-    }
-    if (synth_) {
-        delete_fluid_synth(synth_);
-    }
-    if (settings_) {
-        delete_fluid_settings(settings_);
-    }
+    // The audio driver waits for its thread when it closes: that is done off this thread.
+    DisposeOnWorker([settings = settings_, synth = synth_, player = player_, driver = driver_] {
+        if (driver) {
+            delete_fluid_audio_driver(driver);
+        }
+        if (player) {
+            fluid_player_stop(player);
+            delete_fluid_player(player);
+        }
+        if (synth) {
+            delete_fluid_synth(synth);
+        }
+        delete_fluid_settings(settings);
+        CountEngineDestroyed();
+    });
 }
 
 std::uint64_t SynthPlaybackEngine::TickAt(const formats::MidiFile& midi,
@@ -132,10 +197,14 @@ bool SynthPlaybackEngine::Play(bool) {
     if (player_) {
         return true;
     }
+    if (!loaded_) {
+        return false;
+    }
     if (positionMs_ >= static_cast<std::int64_t>(midi_.durationMs)) {
         // A sequence played at its end starts again from the start.
         positionMs_ = 0;
     }
+    TakeSynthError();
     player_ = new_fluid_player(synth_);
     if (!player_ || fluid_player_add_mem(player_, sequence_.data(), sequence_.size()) != FLUID_OK ||
         fluid_player_play(player_) != FLUID_OK) {
@@ -143,6 +212,9 @@ bool SynthPlaybackEngine::Play(bool) {
             delete_fluid_player(player_);
             player_ = nullptr;
         }
+        const QString said = TakeSynthError();
+        failure_ = {mcierr::kInvalidFile,
+                    said.isEmpty() ? QStringLiteral("the synthesizer refused the sequence") : said};
         return false;
     }
     const std::uint64_t tick = TickAt(midi_, static_cast<std::uint64_t>(positionMs_));
@@ -190,9 +262,25 @@ void SynthPlaybackEngine::Tick() {
     // The player keeps running for a while after the last event; the sequence ends with its
     // last tick.
     const int tick = fluid_player_get_current_tick(player_);
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE ||
-        (pendingSeekTick_ < 0 && tick >= 0 &&
-         static_cast<std::uint64_t>(tick) >= midi_.totalTicks)) {
+    const bool done = fluid_player_get_status(player_) == FLUID_PLAYER_DONE;
+    if (done && pendingSeekTick_ < 0 && tick >= 0 &&
+        static_cast<std::uint64_t>(tick) + kEarlyEndTicks < midi_.totalTicks) {
+        // The player gave up before the sequence's last event: it could not read the rest.
+        const QString said = TakeSynthError();
+        positionMs_ = CurrentMilliseconds();
+        DropPlayer();
+        failure_ = {mcierr::kInvalidFile,
+                    said.isEmpty() ? QStringLiteral("the synthesizer stopped at tick %1 of %2")
+                                         .arg(tick)
+                                         .arg(midi_.totalTicks)
+                                   : said};
+        if (events_.failed) {
+            events_.failed(failure_);
+        }
+        return;
+    }
+    if (done || (pendingSeekTick_ < 0 && tick >= 0 &&
+                 static_cast<std::uint64_t>(tick) >= midi_.totalTicks)) {
         Finish();
         return;
     }

@@ -26,10 +26,17 @@ namespace kv::media {
 class SynthPlaybackEngine final : public QObject, public PlaybackEngine {
     Q_OBJECT
 public:
-    // Null when the file is no readable MIDI sequence or the synthesizer cannot start.
+    // Starts the synthesizer with no sequence; null when it cannot start. Each play is a new
+    // player on the same synthesizer; the synthesizer closes on a worker thread when it goes.
     static std::unique_ptr<SynthPlaybackEngine> Start(const PlaybackRequest& request,
                                                       PlaybackEvents events, bool headless);
     ~SynthPlaybackEngine() override;
+
+    bool CanLoad(MciDeviceType type) const override { return type == MciDeviceType::Sequencer; }
+    // Reads the sequence of a MID or RMI file; false when it is no readable sequence.
+    bool Load(const PlaybackRequest& request) override;
+    void Unload() override;
+    EngineFailure Failure() const override { return failure_; }
 
     bool Play(bool fullScreen) override;
     bool Pause() override;
@@ -49,8 +56,9 @@ public:
     static std::uint64_t TickAt(const formats::MidiFile& midi, std::uint64_t milliseconds);
 
 private:
-    SynthPlaybackEngine(formats::MidiFile midi, std::vector<std::uint8_t> sequence,
-                        PlaybackEvents events);
+    explicit SynthPlaybackEngine(PlaybackEvents events);
+    // Lets go of the player without a mode report.
+    void DropPlayer();
     bool StartSynth(bool headless, int volume);
     void Tick();
     void Render(std::int64_t frames);
@@ -61,6 +69,8 @@ private:
     formats::MidiFile midi_;
     std::vector<std::uint8_t> sequence_;
     PlaybackEvents events_;
+    EngineFailure failure_;
+    bool loaded_ = false;
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;

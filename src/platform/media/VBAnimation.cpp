@@ -16,11 +16,37 @@ VBAnimation::VBAnimation(QWidget* parent) : QWidget(parent) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &VBAnimation::OnTimer);
     clock_.start();
+    connect(&playWatch_, &PlayEndWatch::Finished, this, &VBAnimation::playFinished);
+    // The play has ended already; the animation halts where it stands.
+    connect(&playWatch_, &PlayEndWatch::WatchdogExpired, this, [this] {
+        timer_.stop();
+        player_.SetPlay(false);
+    });
 }
 
-VBAnimation::~VBAnimation() = default;
+VBAnimation::~VBAnimation() {
+    playWatch_.End(PlayEndReason::Closed);
+}
+
+std::int64_t VBAnimation::RemainingMs() const {
+    if (!player_.IsOpen()) {
+        return -1;
+    }
+    const std::int64_t frames = player_.FrameCount();
+    const std::int64_t inThisLoop = frames - 1 - player_.CurrentFrame();
+    const std::int64_t laterLoops =
+        std::max(0, player_.LoopCount() - player_.LoopsPlayed() - 1) * frames;
+    return static_cast<std::int64_t>(
+        std::ceil(static_cast<double>(inThisLoop + laterLoops + 1) * player_.CurrentSpeed()));
+}
+
+void VBAnimation::SetLoopCount(int loops) {
+    player_.SetLoopCount(loops);
+    playWatch_.Rearm(RemainingMs());
+}
 
 bool VBAnimation::SetFileName(const QByteArray& path) {
+    playWatch_.End(PlayEndReason::Closed);
     timer_.stop();
     const bool ok = player_.SetFileName(path.toStdString());
     bytes_.clear(); // after the player let go of them
@@ -31,6 +57,7 @@ bool VBAnimation::SetFileName(const QByteArray& path) {
 }
 
 bool VBAnimation::OpenBytes(std::vector<std::uint8_t> bytes, const QByteArray& name) {
+    playWatch_.End(PlayEndReason::Closed);
     timer_.stop();
     player_.Close(); // the decoder reads the bytes it is given: let go of the old ones first
     bytes_ = std::move(bytes);
@@ -49,11 +76,20 @@ void VBAnimation::SetPlay(bool play) {
     if (!play) {
         timer_.stop();
         player_.SetPlay(false);
+        playWatch_.End(PlayEndReason::Stopped);
         return;
     }
     const int before = player_.CurrentFrame();
     player_.SetPlay(true);
     countedNs_ = clock_.nsecsElapsed();
+    if (player_.Playing()) {
+        // Set again while it plays, the play starts over its loops.
+        if (playWatch_.Running()) {
+            playWatch_.Rearm(RemainingMs());
+        } else {
+            playWatch_.Begin(RemainingMs());
+        }
+    }
     if (player_.CurrentFrame() != before) {
         Shown();
     }
@@ -66,10 +102,14 @@ void VBAnimation::SetPause(bool pause) {
         CountElapsed();
         player_.SetPause(true);
         timer_.stop();
+        playWatch_.Hold();
         return;
     }
     player_.SetPause(false);
     countedNs_ = clock_.nsecsElapsed();
+    if (player_.Playing()) {
+        playWatch_.Begin(RemainingMs());
+    }
     Schedule();
 }
 
@@ -78,12 +118,14 @@ bool VBAnimation::SetCurrentFrame(int frame) {
         return false;
     }
     const bool ok = player_.SetCurrentFrame(frame);
+    playWatch_.Rearm(RemainingMs());
     Shown();
     return ok;
 }
 
 bool VBAnimation::PreviousFrame() {
     const bool ok = player_.PreviousFrame();
+    playWatch_.Rearm(RemainingMs());
     if (player_.IsOpen()) {
         Shown();
     }
@@ -92,6 +134,7 @@ bool VBAnimation::PreviousFrame() {
 
 bool VBAnimation::NextFrame() {
     const bool ok = player_.NextFrame();
+    playWatch_.Rearm(RemainingMs());
     if (player_.IsOpen()) {
         Shown();
     }
@@ -102,6 +145,7 @@ void VBAnimation::SetCurrentSpeed(double milliseconds) {
     // Frames already due at the old speed are shown first; the new speed counts from here.
     CountElapsed();
     player_.SetCurrentSpeed(milliseconds);
+    playWatch_.Rearm(RemainingMs());
     Schedule();
 }
 
@@ -164,8 +208,11 @@ void VBAnimation::CountElapsed() {
     }
     if (alive && result.failed) {
         emit PlayError(LastError());
+        if (alive) {
+            playWatch_.End(PlayEndReason::Error);
+        }
     }
-    if (alive && result.playEnded) {
+    if (alive && result.playEnded && playWatch_.End(PlayEndReason::End) && alive) {
         emit PlayEnd();
     }
 }

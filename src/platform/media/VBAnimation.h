@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/formats/flic/FlicPlayer.h"
+#include "platform/media/PlayEnd.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -20,7 +21,14 @@ namespace kv::media {
 // LoopCount loops from the current frame; a precise timer shows each frame for the current
 // speed, counting the real time that passed, so a play takes its real time and catches up
 // after a stall. When the last loop is done the play flag goes off and PlayEnd is signalled;
-// a damaged frame stops the play with PlayError. The pause flag holds a play where it is.
+// a damaged frame stops the play (play flag off) with PlayError. The pause flag holds a play
+// where it is.
+//
+// Each play (from the play flag set until it goes off) ends once with playFinished: at its
+// end (before PlayEnd), on a damaged frame (after PlayError), when the play flag is cleared
+// (stopped), when another file is opened or the control goes (closed), or by the watchdog
+// (the rest of the play at the current speed plus 5 seconds, counted only while it runs; a
+// frame, speed or loop change re-arms it).
 class VBAnimation final : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +60,7 @@ public:
     int FrameHeight() const { return player_.FrameHeight(); }
 
     int LoopCount() const { return player_.LoopCount(); }
-    void SetLoopCount(int loops) { player_.SetLoopCount(loops); }
+    void SetLoopCount(int loops);
     int LoopsPlayed() const { return player_.LoopsPlayed(); }
 
     // Milliseconds per frame: the file's own, and the one a play uses.
@@ -78,10 +86,17 @@ public:
 
     QSize sizeHint() const override;
 
+    const PlayEndWatch& PlayWatch() const { return playWatch_; }
+    // Runs a local event loop until the running play ends (at once when none runs).
+    std::optional<PlayEndReason> WaitForPlayFinished(std::optional<int> limitMs = {}) const {
+        return WaitForPlayEnd(playWatch_, limitMs);
+    }
+
 signals:
     void FrameChange(int frame);
     void PlayEnd();
     void PlayError(const QString& reason);
+    void playFinished(kv::media::PlayEndReason reason);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -93,6 +108,8 @@ private:
     void CountElapsed();
     void Shown();
     double PendingMs() const;
+    // What is left of the play at the current speed, in milliseconds.
+    std::int64_t RemainingMs() const;
 
     formats::FlicPlayer player_;
     std::vector<std::uint8_t> bytes_;
@@ -103,6 +120,7 @@ private:
     mutable QImage image_;
     mutable bool imageDirty_ = true;
     mutable std::vector<std::uint32_t> rgb_;
+    PlayEndWatch playWatch_;
 };
 
 } // namespace kv::media

@@ -1,6 +1,7 @@
 #include "GivenSoundOutputs.h"
 #include "fixtures/RiffFixtures.h"
 #include "platform/media/DefaultEngines.h"
+#include "platform/media/EngineDisposal.h"
 #include "platform/media/MCIWND.h"
 #include "platform/media/MpvPlaybackEngine.h"
 #include "platform/media/SynthPlaybackEngine.h"
@@ -95,12 +96,13 @@ protected:
     }
     // 20 frames at 10 per second, each of its own colour, with a sound track per frequency.
     QByteArray Video(const std::string& name, const QStringList& tones = {"440"},
-                     const QString& size = "64x48") {
+                     const QString& size = "64x48", int green = 128) {
         QStringList arguments{"-f", "lavfi", "-i",
                               QStringLiteral("color=c=black:s=%1:r=10:d=2,format=rgb24,"
-                                             "geq=r='N*%2':g=128:b='255-N*%2'")
+                                             "geq=r='N*%2':g=%3:b='255-N*%2'")
                                   .arg(size)
-                                  .arg(kColourStep)};
+                                  .arg(kColourStep)
+                                  .arg(green)};
         for (const QString& tone : tones) {
             arguments += {"-f", "lavfi", "-i", "sine=f=" + tone + ":d=2:r=22050"};
         }
@@ -422,7 +424,22 @@ TEST(MediaSynthTiming, TicksComeFromTheTempoMap) {
     }
 }
 
-TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
+// Eight quarter notes with an undefined system message half-way: the reader steps over it,
+// the synthesizer gives up on the sequence.
+test::Bytes SequenceBrokenHalfWay() {
+    std::vector<test::MidiEvent> notes{test::Tempo(0, 250'000)};
+    for (int i = 0; i < 8; ++i) {
+        if (i == 4) {
+            notes.push_back({0, {0xF4}});
+        }
+        notes.push_back(test::NoteOn(0, 0, 60 + i, 100));
+        notes.push_back(test::NoteOff(480, 0, 60 + i));
+    }
+    notes.push_back(test::EndOfTrack());
+    return test::BuildSmf(0, 480, {notes});
+}
+
+TEST_F(MediaPlayback, DamagedFilesFailWithTheEnginesWordsOrEndNeverHang) {
     const QByteArray video = Video("whole.avi");
     QFile whole(video);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
@@ -432,9 +449,20 @@ TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
     for (qsizetype i = scrambled.size() / 3; i < scrambled.size(); i += 7) {
         scrambled[i] = static_cast<char>(i * 31);
     }
-    // A file the readers refuse fails at the open; one the engine refuses fails to play; one
-    // with damaged frames plays what it can and ends like any other.
-    enum class Outcome { OpenFails, PlayFails, PlaysAndEnds };
+    // A wave file in ADPCM blocks whose data is noise.
+    const QByteArray adpcm = Generate("adpcm.wav", {"-f", "lavfi", "-i", "sine=f=440:d=1:r=22050",
+                                                    "-c:a", "adpcm_ms", "-ac", "1"});
+    QFile adpcmFile(adpcm);
+    ASSERT_TRUE(adpcmFile.open(QIODevice::ReadOnly));
+    QByteArray noisyWave = adpcmFile.readAll();
+    for (qsizetype i = noisyWave.indexOf("data") + 8; i < noisyWave.size(); ++i) {
+        noisyWave[i] = static_cast<char>(i * 131 + 7);
+    }
+    const test::Bytes brokenSequence = SequenceBrokenHalfWay();
+    // A file the readers refuse fails at the open; one the engine refuses fails its play
+    // with the engine's words; one it gives up on while playing ends the play with an error;
+    // one with damaged frames plays what it can and ends like any other.
+    enum class Outcome { OpenFails, PlayFails, PlayErrs, PlaysAndEnds };
     const struct {
         const char* name;
         QByteArray content;
@@ -444,11 +472,24 @@ TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
         {"scrambled.avi", scrambled, Outcome::PlaysAndEnds},
         {"header.avi", bytes.left(200), Outcome::PlayFails},
         {"cut.wav", QByteArray("RIFF\x24\x10\0\0WAVEfmt ", 16), Outcome::OpenFails},
+        {"noise.wav", noisyWave, Outcome::PlaysAndEnds},
         {"noise.mid", QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x10\xFF\xFF\xFF", 25),
          Outcome::PlaysAndEnds},
+        {"broken.mid",
+         QByteArray(reinterpret_cast<const char*>(brokenSequence.data()),
+                    static_cast<qsizetype>(brokenSequence.size())),
+         Outcome::PlayErrs},
     };
+    std::vector<PlayEndReason> reasons;
+    QObject::connect(&control_, &MCIWND::playFinished,
+                     [&](PlayEndReason reason) { reasons.push_back(reason); });
+    std::vector<std::pair<int, QString>> errors;
+    QObject::connect(&control_, &MCIWND::EngineError,
+                     [&](int error, const QString& text) { errors.emplace_back(error, text); });
     for (const auto& [name, content, outcome] : files) {
         SCOPED_TRACE(name);
+        reasons.clear();
+        errors.clear();
         const QByteArray path = QByteArray::fromStdString((dir_.path() / name).string());
         QFile file(QFile::decodeName(path));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -464,15 +505,69 @@ TEST_F(MediaPlayback, DamagedFilesFailOrEndNeverHang) {
         ASSERT_EQ(control_.Error(), 0);
         control_.SetCommand("Play");
         if (outcome == Outcome::PlayFails) {
-            EXPECT_EQ(control_.Error(), mcierr::kDeviceNotReady);
+            // The play says what the engine found, beyond the control's own words.
+            EXPECT_EQ(control_.Error(), mcierr::kInvalidFile);
+            EXPECT_GT(control_.ErrorText().size(), MciErrorText(mcierr::kInvalidFile).size() + 3)
+                << control_.ErrorText().toStdString();
             EXPECT_EQ(control_.Mode(), "stopped");
+            EXPECT_FALSE(control_.PlayWatch().Running());
         } else {
-            EXPECT_EQ(control_.Error(), 0);
-            EXPECT_TRUE(WaitForMode("stopped")) << "still " << control_.Mode().toStdString();
-            EXPECT_EQ(control_.Position(), control_.End());
+            EXPECT_EQ(control_.Error(), 0) << control_.ErrorText().toStdString();
+            const auto reason = control_.WaitForPlayFinished(kWaitLimitMs);
+            EXPECT_EQ(control_.Mode(), "stopped");
+            if (outcome == Outcome::PlayErrs) {
+                EXPECT_EQ(reason, PlayEndReason::Error);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_EQ(errors[0].first, mcierr::kInvalidFile);
+                EXPECT_GT(errors[0].second.size(), MciErrorText(mcierr::kInvalidFile).size() + 3)
+                    << errors[0].second.toStdString();
+                EXPECT_LT(control_.Position(), control_.End());
+            } else {
+                EXPECT_EQ(reason, PlayEndReason::End);
+                EXPECT_TRUE(errors.empty()) << errors[0].second.toStdString();
+                EXPECT_EQ(control_.Position(), control_.End());
+            }
+            EXPECT_EQ(reasons.size(), 1u);
         }
         control_.SetCommand("Close");
     }
+}
+
+TEST_F(MediaPlayback, FiftyOpensOfAlternatingFilesShowEachFileThroughOneEngine) {
+    struct Clip {
+        QByteArray path;
+        QSize size;
+        int green;
+    };
+    const Clip clips[] = {{Video("wide.avi", {"440"}, "64x48", 200), QSize(64, 48), 200},
+                          {Video("small.avi", {"440"}, "32x24", 40), QSize(32, 24), 40}};
+    MpvPlaybackEngine* first = nullptr;
+    const int madeBefore = EnginesMade();
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        const Clip& clip = clips[i % 2];
+        Open(clip.path);
+        Send("Seek to start");
+        ASSERT_NE(mpv_, nullptr);
+        first = first ? first : mpv_;
+        EXPECT_EQ(mpv_, first);
+        // The first frame on show is the first of this file, never one left from the other.
+        ASSERT_TRUE(WaitFor(mpv_, &MpvPlaybackEngine::FrameShown,
+                            [&] { return !control_.Frame().isNull(); }));
+        const QImage frame = control_.Frame();
+        EXPECT_EQ(frame.size(), clip.size);
+        EXPECT_EQ(FrameNumberOf(frame), 0);
+        EXPECT_NEAR(frame.pixelColor(frame.width() / 2, frame.height() / 2).green(), clip.green,
+                    16);
+    }
+    // And it plays the next file to its end.
+    Open(Generate("after.wav",
+                  {"-f", "lavfi", "-i", "sine=f=440:d=1:r=22050", "-c:a", "pcm_s16le"}));
+    PlayToTheEnd();
+    EXPECT_EQ(mpv_, first);
+    EXPECT_EQ(EnginesMade() - madeBefore, 1);
+    ASSERT_TRUE(WaitForEngineDisposals(kWaitLimitMs));
+    EXPECT_EQ(LiveEngines(), 1);
 }
 
 TEST_F(MediaPlayback, WithoutAnOutputSoundsFailToPlayAndVideoPlaysItsPicture) {

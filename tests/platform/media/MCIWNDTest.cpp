@@ -443,13 +443,23 @@ struct FakeEngine final : PlaybackEngine {
     struct Log {
         int made = 0;
         int destroyed = 0;
+        int unloads = 0;
+        std::vector<QByteArray> loads;
         std::vector<std::string> calls;
         std::vector<std::int64_t> seeks;
         PlaybackRequest request;
         PlaybackEvents events;
     };
-    explicit FakeEngine(Log& log) : log(log) {}
+    // The log outlives the engine, which the control keeps until it goes itself.
+    explicit FakeEngine(std::shared_ptr<Log> kept) : keep(std::move(kept)), log(*keep) {}
     ~FakeEngine() override { ++log.destroyed; }
+    bool CanLoad(MciDeviceType) const override { return true; }
+    bool Load(const PlaybackRequest& request) override {
+        log.loads.push_back(request.path);
+        log.request = request;
+        return true;
+    }
+    void Unload() override { ++log.unloads; }
     bool Play(bool fullScreen) override {
         log.calls.push_back(fullScreen ? "play fullscreen" : "play");
         return true;
@@ -472,6 +482,7 @@ struct FakeEngine final : PlaybackEngine {
     }
     void SetVolume(int volume) override { log.calls.push_back("volume " + std::to_string(volume)); }
     std::optional<std::uintptr_t> PaletteHandle() const override { return 4711; }
+    std::shared_ptr<Log> keep;
     Log& log;
 };
 
@@ -482,10 +493,11 @@ protected:
             ++log_.made;
             log_.request = request;
             log_.events = std::move(events);
-            return std::make_unique<FakeEngine>(log_);
+            return std::make_unique<FakeEngine>(logKept_);
         });
     }
-    FakeEngine::Log log_;
+    std::shared_ptr<FakeEngine::Log> logKept_ = std::make_shared<FakeEngine::Log>();
+    FakeEngine::Log& log_ = *logKept_;
 };
 
 TEST_F(MediaMciEngineTest, QueriesNeverStartAnEngine) {
@@ -554,9 +566,17 @@ TEST_F(MediaMciEngineTest, FirstPlayMakesTheEngineForTheOpenFile) {
     EXPECT_EQ(log_.calls, (std::vector<std::string>{"play", "pause", "play fullscreen", "stop",
                                                     "stream 2", "stream 3", "volume 1000"}));
 
+    // Closing unloads the file and keeps the engine for the next one.
     control_.SetCommand("Close");
-    EXPECT_EQ(log_.destroyed, 1);
-    EXPECT_FALSE(control_.HasEngine());
+    EXPECT_EQ(log_.unloads, 1);
+    EXPECT_EQ(log_.destroyed, 0);
+    EXPECT_TRUE(control_.HasEngine());
+    const QByteArray next = Write("g2.avi", Avi());
+    OpenAsPlayer(next);
+    control_.SetCommand("Play");
+    EXPECT_EQ(control_.Error(), 0);
+    EXPECT_EQ(log_.made, 1);
+    EXPECT_EQ(log_.loads, (std::vector<QByteArray>{path, next}));
 }
 
 TEST_F(MediaMciEngineTest, EngineEventsMoveModeAndPosition) {

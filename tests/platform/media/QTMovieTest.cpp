@@ -2,6 +2,7 @@
 
 #include "GivenSoundOutputs.h"
 #include "fixtures/MovieFixtures.h"
+#include "platform/media/EngineDisposal.h"
 #include "support/TestDir.h"
 
 #include <QElapsedTimer>
@@ -427,6 +428,91 @@ TEST(MediaMovieControl, VolumeKeepsTheMovieScaleAndOwnSizeTakesTheMovieSize) {
     movie.SetFileName(QByteArray());
     EXPECT_EQ(movie.OpenResult(), kMovieOpenFailed);
     EXPECT_EQ(movie.Duration(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MediaMovieEngine, UnplayableMovieFailsThePlayWithTheEnginesWords) {
+    // The reader takes the header; the engine finds nothing it can decode in it.
+    kv::test::TestDir dir;
+    fx::QtMovieSpec shape;
+    shape.videoSpec.codec = "zzzz";
+    shape.videoSpec.compressorName = "Nothing";
+    shape.frames = 10;
+    shape.duration = 600;
+    shape.frameBytes = 8;
+    shape.mdatBytes = 80;
+    QTMovie movie;
+    movie.SetHeadlessMedia(true);
+    std::vector<PlayEndReason> ends;
+    QObject::connect(&movie, &QTMovie::playFinished,
+                     [&](PlayEndReason reason) { ends.push_back(reason); });
+    movie.SetFileName(WriteMovie(dir, "unplayable.mov", fx::MakeMovie(shape)));
+    ASSERT_EQ(movie.OpenResult(), 0);
+    EXPECT_FALSE(movie.SetRate(1.0));
+    EXPECT_EQ(movie.Rate(), 0.0);
+    EXPECT_EQ(movie.Error(), kMovieOpenFailed);
+    EXPECT_FALSE(movie.ErrorText().isEmpty());
+    EXPECT_FALSE(movie.PlayWatch().Running());
+    EXPECT_TRUE(ends.empty());
+    // A good movie after it plays through the same engine.
+    movie.SetFileName(MakeClip(dir, kClips[0]));
+    EXPECT_TRUE(movie.SetRate(1.0));
+    EXPECT_EQ(movie.Error(), 0);
+    EXPECT_EQ(movie.ErrorText(), "");
+    EXPECT_EQ(movie.WaitForPlayFinished(kWaitMs), PlayEndReason::End);
+}
+
+TEST(MediaMovieEngine, EachPlayEndsOnceForItsReason) {
+    kv::test::TestDir dir;
+    const QByteArray clip = MakeClip(dir, kClips[0]);
+    QTMovie movie;
+    movie.SetHeadlessMedia(true);
+    std::vector<PlayEndReason> ends;
+    int movieEnds = 0;
+    QObject::connect(&movie, &QTMovie::playFinished,
+                     [&](PlayEndReason reason) { ends.push_back(reason); });
+    QObject::connect(&movie, &QTMovie::MovieEnded, [&] { ++movieEnds; });
+    movie.SetFileName(clip);
+    // Played through: the end, once.
+    ASSERT_TRUE(movie.SetRate(1.0));
+    EXPECT_EQ(movie.WaitForPlayFinished(kWaitMs), PlayEndReason::End);
+    // Paused and rewound (the players' stop), then played and paused several times.
+    movie.SetCurrentTime(0);
+    ASSERT_TRUE(movie.SetRate(1.0));
+    movie.SetRate(0.0);
+    ASSERT_TRUE(movie.SetRate(1.0));
+    movie.SetRate(0.0);
+    EXPECT_TRUE(movie.PlayWatch().Held());
+    movie.SetCurrentTime(0);
+    // Played and replaced by another file.
+    ASSERT_TRUE(movie.SetRate(1.0));
+    movie.SetFileName(clip);
+    EXPECT_EQ(ends, (std::vector<PlayEndReason>{PlayEndReason::End, PlayEndReason::Stopped,
+                                                PlayEndReason::Closed}));
+    EXPECT_EQ(movieEnds, 1);
+    EXPECT_EQ(movie.PlayWatch().PlaysBegun(), 3);
+}
+
+TEST(MediaMovieEngine, AlternatingMoviesLoadIntoOneEngine) {
+    kv::test::TestDir dir;
+    const QByteArray clips[] = {MakeClip(dir, kClips[0]), MakeClip(dir, kClips[1])};
+    QTMovie movie;
+    movie.SetHeadlessMedia(true);
+    const int madeBefore = EnginesMade();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        movie.SetFileName(clips[i % 2]);
+        ASSERT_EQ(VBPrerollMovie(movie, 0, 1.0), 0);
+        // The first frame of this movie is on show.
+        ASSERT_TRUE(WaitUntil([&] { return !movie.CurrentFrame().isNull(); }));
+        EXPECT_TRUE(HasColour(movie.CurrentFrame()));
+    }
+    EXPECT_EQ(EnginesMade() - madeBefore, 1);
+    ASSERT_TRUE(WaitForEngineDisposals(kWaitMs));
+    EXPECT_EQ(LiveEngines(), 1);
 }
 
 } // namespace

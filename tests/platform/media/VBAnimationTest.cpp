@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -287,16 +288,85 @@ TEST(MediaAnimationOpen, ADamagedFrameStopsThePlayWithAReason) {
     control.SetUseAllColours(true);
     ASSERT_TRUE(control.OpenBytes(damaged, "damaged.flc")) << control.LastError().toStdString();
     Recorder recorder(control);
+    std::vector<std::string> order;
+    QObject::connect(&control, &VBAnimation::PlayError, [&] { order.push_back("error"); });
+    QObject::connect(&control, &VBAnimation::playFinished, [&](PlayEndReason reason) {
+        order.push_back(PlayEndReasonWord(reason).toStdString());
+    });
     control.SetPlay(true);
-    ASSERT_TRUE(WaitFor([&] { return !control.Play(); }));
+    EXPECT_EQ(control.WaitForPlayFinished(kWaitLimitMs), PlayEndReason::Error);
+    EXPECT_FALSE(control.Play());
     EXPECT_EQ(recorder.ends, 0);
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_FALSE(recorder.errors[0].isEmpty());
+    EXPECT_EQ(order, (std::vector<std::string>{"error", "error"}));
     EXPECT_EQ(control.CurrentFrame(), 6);
 
     // The frames before the damage still show as they should.
     ASSERT_TRUE(control.SetCurrentFrame(5));
     EXPECT_EQ(Checksum(control.CurrentImage()), Checksum(animation.frames[5], animation.frames[5]));
+}
+
+// --- the ends of plays -------------------------------------------------------------------
+
+TEST(MediaAnimationPlayEnd, EachPlayEndsOnceForItsReason) {
+    // 12 frames of 10 ms: a play of 120 ms.
+    const Animation animation = MakeAnimation(true, 32, 20, 12, 10);
+    using R = PlayEndReason;
+    struct Case {
+        const char* name;
+        std::function<void(VBAnimation&)> run;
+        std::vector<R> reasons;
+    };
+    const Case cases[] = {
+        {"to the end",
+         [](VBAnimation& c) {
+             c.SetPlay(true);
+             c.WaitForPlayFinished(kWaitLimitMs);
+         },
+         {R::End}},
+        {"stopped and played again",
+         [](VBAnimation& c) {
+             c.SetPlay(true);
+             c.SetPlay(false);
+             c.SetPlay(true);
+             c.SetPlay(true);
+             c.WaitForPlayFinished(kWaitLimitMs);
+         },
+         {R::Stopped, R::End}},
+        {"paused far longer than the play, then on to the end",
+         [](VBAnimation& c) {
+             c.SetPlay(true);
+             c.SetPause(true);
+             RunEvents(400);
+             EXPECT_TRUE(c.PlayWatch().Held());
+             c.SetPause(false);
+             c.WaitForPlayFinished(kWaitLimitMs);
+         },
+         {R::End}},
+        {"another file while paused",
+         [&](VBAnimation& c) {
+             c.SetPlay(true);
+             c.SetPause(true);
+             c.OpenBytes(animation.bytes, "again.flc");
+             c.SetPlay(false);
+         },
+         {R::Closed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VBAnimation control;
+        ASSERT_TRUE(control.OpenBytes(animation.bytes, "ends.flc"));
+        std::vector<R> reasons;
+        int ends = 0;
+        QObject::connect(&control, &VBAnimation::playFinished,
+                         [&](R reason) { reasons.push_back(reason); });
+        QObject::connect(&control, &VBAnimation::PlayEnd, [&] { ++ends; });
+        c.run(control);
+        EXPECT_EQ(reasons, c.reasons);
+        EXPECT_EQ(ends, std::count(c.reasons.begin(), c.reasons.end(), R::End));
+        EXPECT_EQ(control.PlayWatch().PlaysBegun(), control.PlayWatch().PlaysEnded());
+    }
 }
 
 // --- stepping ---------------------------------------------------------------------------
