@@ -122,6 +122,10 @@ MainPlayer::MainPlayer(shell::FM1& window, Playback& playback, settings::Store& 
     connect(&Sld_MCI, &QSlider::valueChanged, this, &MainPlayer::OnSliderMoved);
     connect(&AVIplyr, &media::MCIWND::ModeChange, this, &MainPlayer::OnDeviceModeChange);
     connect(&AVIplyr, &media::MCIWND::PositionChange, this, &MainPlayer::OnDevicePosition);
+    connect(&AVIplyr, &media::MCIWND::EngineError, this,
+            [this](int, const QString& text) { OnEngineError(text); });
+    connect(&QTMovie1, &media::QTMovie::MovieError, this,
+            [this](std::int32_t, const QString& text) { OnEngineError(text); });
     connect(&QTMovie1, &media::QTMovie::MovieEnded, this,
             [this] { OnMovieModeChange(QStringLiteral("stopped")); });
     connect(&window_.Timer3, &QTimer::timeout, this, &MainPlayer::FollowPosition);
@@ -695,6 +699,30 @@ void MainPlayer::OnDeviceModeChange(const QString& mode) {
     }
     UpdatePositionText();
     ShowStatus();
+}
+
+void MainPlayer::OnEngineError(const QString& text) {
+    if (!IsPreviewDevice() && !IsPreviewMovie()) {
+        return;
+    }
+    // The "stopped" that follows must neither replay nor count as a second end.
+    playback_.LoopsLeft = 0;
+    playback_.UserHalted = true;
+    playback_.PlayState = QStringLiteral("Stopped");
+    playback_.PlayFinished = true;
+    window_.Timer3.stop();
+    ResetMainTransport();
+    EnableMenusAfterPlaying();
+    SetSliderByProgram(0);
+    window_.InfoPanel1.EnableSettingsSliders(playback_.CurrentPlayer);
+    UpdatePositionText();
+    ShowStatus();
+    if (!playback_.AutoPLAYActive) {
+        if (SoundsOn()) {
+            window_.PlaySound(platform::kExclamation);
+        }
+        prompter_.MessageBox(text, platform::kExclamation, QStringLiteral("Playback Error"));
+    }
 }
 
 void MainPlayer::OnMovieModeChange(const QString& mode) {

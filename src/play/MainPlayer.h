@@ -60,6 +60,9 @@ public:
     void PlaySample();
     void OnDeviceModeChange(const QString& mode);
     void OnMovieModeChange(const QString& mode);
+    // An engine that fails ends the play: stopped, the transport reset, the play finished
+    // (no replay of the loops left), and outside a show the engine's words in a message box.
+    void OnEngineError(const QString& text);
     void UpdatePositionText();
     // Copy to Clipboard of the element in the preview: the icon, the picture, or the video's
     // current frame; a picture kind the program cannot copy gets its message.

@@ -167,6 +167,47 @@ TEST_F(PreviewPlayer, TheLoopSliderGivesThreePlaysAndOneFinish) {
     EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
 }
 
+// Four quarter notes, an undefined system message, four more: the synthesizer gives up half-way.
+std::string SequenceBrokenHalfWay() {
+    std::vector<test::MidiEvent> notes{test::Tempo(0, 250'000)};
+    for (int i = 0; i < 8; ++i) {
+        if (i == 4) {
+            notes.push_back({0, {0xF4}});
+        }
+        notes.push_back(test::NoteOn(0, 0, 60 + i, 100));
+        notes.push_back(test::NoteOff(480, 0, 60 + i));
+    }
+    notes.push_back(test::EndOfTrack());
+    const auto bytes = test::BuildSmf(0, 480, {notes});
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(PreviewPlayer, AnEngineThatFailsEndsThePlayOnceAndSaysWhy) {
+    home.Write("tree/broken.mid", SequenceBrokenHalfWay());
+    shell::FM1& window = Start();
+    Select(window, "broken.mid");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewAudioMid);
+    auto& device = Control<media::MCIWND>(window, "AVIplyr");
+    int plays = 0;
+    QObject::connect(&device, &media::MCIWND::ModeChange,
+                     [&](const QString& mode) { plays += mode == "playing" ? 1 : 0; });
+    // Loops left are not played again after an error.
+    window.InfoPanel1.SldLoops2->setValue(3);
+    Control<QPushButton>(window, "CmdMCI(0)").click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayFinished; }, 15'000));
+    QTest::qWait(300);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(session->playback.PlayState, "Stopped");
+    EXPECT_EQ(session->playback.LoopsLeft, 0);
+    EXPECT_TRUE(Control<QLabel>(window, "MCI_Str").text().startsWith("[Stopped"));
+    EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
+    EXPECT_TRUE(handles.prompter->shown[0].text.contains("Unrecognized MIDI event"))
+        << handles.prompter->shown[0].text.toStdString();
+}
+
 TEST_F(PreviewPlayer, PicturesAndIconsShowInThePreviewArea) {
     shell::FM1& window = Start();
     Select(window, "wide.bmp");
