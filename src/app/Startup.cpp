@@ -3,6 +3,7 @@
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
+#include "app/ViewerWiring.h"
 #include "common/PathBytes.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
@@ -24,6 +25,9 @@ Program::Program(Session& session) : session_(session) {}
 
 Program::~Program() {
     session_.services.prompter->SetMainWindow(nullptr);
+    // The player closes its element into the separate windows before they go.
+    player_.reset();
+    viewers_.reset();
 }
 
 Program::Outcome Program::StartProgram() {
@@ -76,6 +80,8 @@ Program::Outcome Program::StartProgram() {
     setup.movieEngineAvailable = [this] { return session_.app.QuickTimeVersion != 0; };
     player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
                                                  *services.prompter, std::move(setup));
+    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_);
+    player_->SetViewerWindows(&viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
@@ -88,6 +94,7 @@ Program::Outcome Program::StartProgram() {
         mainWindow_->onUnload = nullptr;
         mainWindow_->SetPlayer(nullptr);
         player_.reset();
+        viewers_.reset();
         mainWindow_.reset();
         return Outcome::LoadProblem;
     }

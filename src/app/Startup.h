@@ -13,6 +13,8 @@ class MainPlayer;
 
 namespace kv::app {
 
+class ViewerWiring;
+
 // The program from its first step to a running main window. Owns the main window.
 class Program {
 public:
@@ -35,6 +37,8 @@ private:
 
     Session& session_;
     std::unique_ptr<shell::FM1> mainWindow_;
+    // The separate windows outlive the player, which closes its element into them.
+    std::unique_ptr<ViewerWiring> viewers_;
     // Goes before the window whose preview area holds its controls.
     std::unique_ptr<play::MainPlayer> player_;
     bool settingsSaved_ = false;

@@ -1,0 +1,120 @@
+#include "app/ViewerWiring.h"
+
+#include "app/Session.h"
+#include "app/ViewerKeysForward.h"
+#include "platform/desktop/MessageStyle.h"
+#include "play/windows/PictureClip.h"
+#include "play/windows/PlayerWindows.h"
+#include "shell/FM1.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+
+namespace kv::app {
+
+std::unique_ptr<play::PictureStrips> LoadPictureStrips(const QString& shareDir) {
+    auto strips = std::make_unique<play::PictureStrips>();
+    const QString folder = shareDir + QStringLiteral("/pictures");
+    if (!strips->Load(folder)) {
+        std::fprintf(stderr, "kestrelvista95: the button pictures in %s did not load\n",
+                     qUtf8Printable(folder));
+    }
+    return strips;
+}
+
+ViewerWiring::ViewerWiring(Session& session, shell::FM1& window)
+    : session_(session), window_(window), pictures_(LoadPictureStrips(session.options.shareDir)) {
+    play::ViewerSetup setup;
+    setup.headlessMedia = session_.options.headlessMedia;
+    setup.context = [this] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        play::ViewerContext context;
+        context.screen.windowsKind = session_.app.WindowsKind;
+        context.screen.screen = screen ? screen->geometry().size() : QSize(640, 480);
+        context.screen.captionHeight = session_.services.screen->CaptionHeight();
+        context.effects = session_.EffectsOn();
+        return context;
+    };
+    setup.fullScreen = [this] {
+        const settings::InitOptions& init = session_.settings.init;
+        play::FullScreenSettings settings;
+        settings.videoFullScreenSize = init.fullScreenVideoSize;
+        settings.imageFullScreenSize = init.fullScreenStillSize;
+        settings.coverPicture = QFile::encodeName(session_.settings.FullScreenBitmap);
+        settings.coverMode = init.fullScreenBackground;
+        settings.effects = session_.EffectsOn();
+        return settings;
+    };
+
+    play::ViewerHooks hooks;
+    auto showMain = [this] {
+        if (window_.isMinimized()) {
+            window_.showNormal();
+        }
+        window_.show();
+        window_.raise();
+        window_.activateWindow();
+    };
+    hooks.closeMedia = [this] { window_.CloseMedia(); };
+    hooks.afterUserClose = [this, showMain] {
+        showMain();
+        window_.ClearFileInfo();
+        window_.ClearListSelection(session_.selection.ActiveList);
+    };
+    hooks.showMainWindow = showMain;
+    hooks.showInfo = [this] { window_.ShowFileInfo(true); };
+    hooks.beep = [this] { session_.services.sounds->Beep(); };
+    hooks.information = [this](const QString& text, const QString& title) {
+        if (session_.settings.windowsIni.soundsOn) {
+            window_.PlaySound(platform::kInformation);
+        }
+        session_.services.prompter->MessageBox(text, platform::kInformation, title);
+    };
+    hooks.messageOwner = [this](QWidget* owner) {
+        session_.services.prompter->SetMainWindow(owner ? owner : &window_);
+    };
+    hooks.forwardKeys = [this](int key, Qt::KeyboardModifiers, QWidget*) { ForwardKey(key); };
+    windows_ = std::make_unique<play::PlayerWindows>(
+        session_.playback, session_.settings.init, *pictures_, std::move(setup), std::move(hooks));
+}
+
+ViewerWiring::~ViewerWiring() = default;
+
+play::ViewerWindows& ViewerWiring::Windows() {
+    return *windows_;
+}
+
+void ViewerWiring::ForwardKey(int key) {
+    if (!IsSelectionKey(key)) {
+        return;
+    }
+    QAbstractItemView* list = nullptr;
+    switch (session_.selection.ActiveList) {
+    case shell::kFoundFiles:
+        list = &window_.lstFoundFiles;
+        break;
+    case shell::kBatchList:
+        list = &window_.LstBatch;
+        break;
+    default:
+        list = &window_.File1;
+        break;
+    }
+    if (!list->model()) {
+        return;
+    }
+    const int current = list->currentIndex().row();
+    const int row = MovedRow(key, current, list->model()->rowCount(), PageRows(*list));
+    // At the end of the list the key moves nothing and the element stays.
+    if (row < 0 || (row == current && list->selectionModel()->isRowSelected(row))) {
+        return;
+    }
+    // The viewer that had the key closes; the selection then moves as the key would move it
+    // in the main window, and the new file opens.
+    window_.CloseMedia();
+    SelectRow(*list, row);
+}
+
+} // namespace kv::app
