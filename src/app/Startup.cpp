@@ -11,6 +11,7 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MovieEngineCheck.h"
 #include "play/MainPlayer.h"
+#include "play/windows/PictureClip.h"
 #include "shell/FM1.h"
 
 #include <QApplication>
@@ -75,12 +76,16 @@ Program::Outcome Program::StartProgram() {
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
+    if (!pictures_) {
+        pictures_ = LoadPictureStrips(session_.options.shareDir);
+    }
     play::PlayerSetup setup;
+    setup.pictures = PreviewPictures(*pictures_);
     setup.headlessMedia = session_.options.headlessMedia;
     setup.movieEngineAvailable = [this] { return session_.app.QuickTimeVersion != 0; };
     player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
                                                  *services.prompter, std::move(setup));
-    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_);
+    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
     player_->SetViewerWindows(&viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
     mainWindow_->infoRoutines = PanelInfoRoutines(

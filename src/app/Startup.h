@@ -9,7 +9,8 @@ class FM1;
 }
 namespace kv::play {
 class MainPlayer;
-}
+struct PictureStrips;
+} // namespace kv::play
 
 namespace kv::app {
 
@@ -36,6 +37,8 @@ private:
     void InitializeQuickTime();
 
     Session& session_;
+    // The button and sound pictures, loaded once.
+    std::unique_ptr<play::PictureStrips> pictures_;
     std::unique_ptr<shell::FM1> mainWindow_;
     // The separate windows outlive the player, which closes its element into them.
     std::unique_ptr<ViewerWiring> viewers_;

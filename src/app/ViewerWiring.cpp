@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSlider>
+#include <algorithm>
 #include <cstdio>
 
 namespace kv::app {
@@ -24,8 +26,16 @@ std::unique_ptr<play::PictureStrips> LoadPictureStrips(const QString& shareDir) 
     return strips;
 }
 
-ViewerWiring::ViewerWiring(Session& session, shell::FM1& window)
-    : session_(session), window_(window), pictures_(LoadPictureStrips(session.options.shareDir)) {
+play::PlayerPictures PreviewPictures(const play::PictureStrips& pictures) {
+    play::PlayerPictures preview;
+    preview.sound = [&pictures](int cell) { return pictures.PicClip2.Cell(cell); };
+    preview.transport = [&pictures](int cell) { return pictures.RC_CC.Cell(cell); };
+    return preview;
+}
+
+ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
+                           const play::PictureStrips& pictures)
+    : session_(session), window_(window) {
     play::ViewerSetup setup;
     setup.headlessMedia = session_.options.headlessMedia;
     setup.context = [this] {
@@ -76,11 +86,29 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window)
         session_.services.prompter->SetMainWindow(owner ? owner : &window_);
     };
     hooks.forwardKeys = [this](int key, Qt::KeyboardModifiers, QWidget*) { ForwardKey(key); };
-    windows_ = std::make_unique<play::PlayerWindows>(
-        session_.playback, session_.settings.init, *pictures_, std::move(setup), std::move(hooks));
+    windows_ = std::make_unique<play::PlayerWindows>(session_.playback, session_.settings.init,
+                                                     pictures, std::move(setup), std::move(hooks));
+    ConnectAnimationSliders();
 }
 
 ViewerWiring::~ViewerWiring() = default;
+
+void ViewerWiring::ConnectAnimationSliders() {
+    // The user's moves of the speed and loop sliders go to the open animation; the information
+    // panel setting them from the control does not come back here.
+    QSlider* speed = window_.InfoPanel1.SldSpeed;
+    QSlider* loops = window_.InfoPanel1.SldLoops;
+    QObject::connect(speed, &QAbstractSlider::actionTriggered, speed, [this, speed](int) {
+        if (media::VBAnimation* animation = windows_->CurrentAnimation()) {
+            animation->SetCurrentSpeed(10000.0 / std::max(speed->sliderPosition(), 1));
+        }
+    });
+    QObject::connect(loops, &QAbstractSlider::actionTriggered, loops, [this, loops](int) {
+        if (media::VBAnimation* animation = windows_->CurrentAnimation()) {
+            animation->SetLoopCount(loops->sliderPosition());
+        }
+    });
+}
 
 play::ViewerWindows& ViewerWiring::Windows() {
     return *windows_;

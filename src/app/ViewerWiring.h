@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/PlayerPictures.h"
 #include "play/ViewerWindows.h"
 
 #include <QString>
@@ -22,22 +23,25 @@ class Session;
 // commands.
 class ViewerWiring {
 public:
-    ViewerWiring(Session& session, shell::FM1& window);
+    ViewerWiring(Session& session, shell::FM1& window, const play::PictureStrips& pictures);
     ~ViewerWiring();
 
     play::ViewerWindows& Windows();
-    const play::PictureStrips& Pictures() const { return *pictures_; }
 
 private:
     void ForwardKey(int key);
+    void ConnectAnimationSliders();
 
     Session& session_;
     shell::FM1& window_;
-    std::unique_ptr<play::PictureStrips> pictures_;
     std::unique_ptr<play::PlayerWindows> windows_;
 };
 
 // The picture strips of the share directory, loaded once; empty strips when they do not load.
 std::unique_ptr<play::PictureStrips> LoadPictureStrips(const QString& shareDir);
+
+// The main window's player pictures: the sound pictures of `PicClip2`, the transport of
+// `RC_CC`.
+play::PlayerPictures PreviewPictures(const play::PictureStrips& pictures);
 
 } // namespace kv::app

@@ -180,6 +180,17 @@ bool PlayerWindows::IsFullScreen() const {
     }
 }
 
+media::VBAnimation* PlayerWindows::CurrentAnimation() {
+    switch (playback_.CurrentPlayer) {
+    case CurrentPlayer::WindowAnimation:
+        return aa_->aaplay1;
+    case CurrentPlayer::FullScreenAnimation:
+        return fs_->aaplay1;
+    default:
+        return nullptr;
+    }
+}
+
 WindowPlayers PlayerWindows::VideoPlayers() {
     return {avi_->AVIplyr, avi_->QTMovie1, nullptr, &follow_};
 }
@@ -454,10 +465,12 @@ void PlayerWindows::VideoSliderMoved(int value) {
 }
 
 void PlayerWindows::AnimationSliderMoved(int value) {
-    if (playback_.CurrentPlayer != CurrentPlayer::WindowAnimation || aa_->aaplay1->Play()) {
+    media::VBAnimation& animation = *aa_->aaplay1;
+    if (playback_.CurrentPlayer != CurrentPlayer::WindowAnimation ||
+        (animation.Play() && !animation.Pause())) {
         return;
     }
-    aa_->aaplay1->SetCurrentFrame(value);
+    animation.SetCurrentFrame(value);
     ShowAnimationState();
 }
 

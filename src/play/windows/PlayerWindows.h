@@ -79,6 +79,8 @@ public:
     frmIM& ImageWindow() { return *im_; }
     frmFS& FullScreen() { return *fs_; }
     frmCover& Cover() { return *cover_; }
+    // The control of the open animation, in its window or full screen; null otherwise.
+    media::VBAnimation* CurrentAnimation();
 
 private:
     int OpenVideoWindow(const ViewerOpen& open, const CaptionParts& caption,
