@@ -67,7 +67,11 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
         window_.raise();
         window_.activateWindow();
     };
-    hooks.closeMedia = [this] { window_.CloseMedia(); };
+    hooks.closeMedia = [this] {
+        window_.CloseMedia();
+        // Nothing is shown now: choosing the same file again opens it again.
+        session_.selection.LastShownFile.clear();
+    };
     hooks.afterUserClose = [this, showMain] {
         showMain();
         window_.ClearFileInfo();

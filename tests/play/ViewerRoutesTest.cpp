@@ -398,6 +398,18 @@ TEST_F(ViewerRoutes, AnArrowKeyInAViewerMovesTheSelectionAndOpensTheNextFile) {
     QTest::keyClick(&window, Qt::Key_Up);
 }
 
+TEST_F(ViewerRoutes, AFileLeftWithEscOpensAgainWhenChosenAgain) {
+    shell::FM1& window = Start();
+    session->settings.init.animationView = 0;
+    Select(window, "anim.flc");
+    ASSERT_TRUE(Form("AA")->isVisible());
+    QTest::keyClick(Form("AA"), Qt::Key_Escape);
+    ASSERT_FALSE(Form("AA")->isVisible());
+    Select(window, "anim.flc");
+    EXPECT_TRUE(Form("AA")->isVisible());
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
+}
+
 TEST(ViewerKeysForward, ListKeysMoveWithinTheList) {
     EXPECT_EQ(app::MovedRow(Qt::Key_Down, 3, 10, 4), 4);
     EXPECT_EQ(app::MovedRow(Qt::Key_Up, 3, 10, 4), 2);
