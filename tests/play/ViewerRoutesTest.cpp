@@ -410,6 +410,22 @@ TEST_F(ViewerRoutes, AFileLeftWithEscOpensAgainWhenChosenAgain) {
     EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
 }
 
+TEST_F(ViewerRoutes, TheInfoButtonShowsTheInformationTabAndTheOtherKeepsTheElement) {
+    shell::FM1& window = Start();
+    Select(window, "anim.flc");
+    QWidget* form = Form("AA");
+    ASSERT_TRUE(form && form->isVisible());
+    window.SelectTab(0);
+    ASSERT_NE(window.VisibleTab(), 1);
+    QTest::mouseClick(&Child<play::PictureButton>(*form, "CmdInfo"), Qt::LeftButton);
+    EXPECT_EQ(window.VisibleTab(), 1);
+    EXPECT_TRUE(window.ExpandedLayout());
+    QTest::mouseClick(&Child<play::PictureButton>(*form, "CmdKV"), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST(ViewerKeysForward, ListKeysMoveWithinTheList) {
     EXPECT_EQ(app::MovedRow(Qt::Key_Down, 3, 10, 4), 4);
     EXPECT_EQ(app::MovedRow(Qt::Key_Up, 3, 10, 4), 2);
