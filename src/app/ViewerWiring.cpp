@@ -78,6 +78,7 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
         window_.ClearListSelection(session_.selection.ActiveList);
     };
     hooks.showMainWindow = showMain;
+    hooks.infoShowsFile = [this] { return window_.InfoPanel1.InfoShown; };
     hooks.showInfo = [this] { window_.ShowFileInfo(true); };
     hooks.beep = [this] { session_.services.sounds->Beep(); };
     hooks.information = [this](const QString& text, const QString& title) {

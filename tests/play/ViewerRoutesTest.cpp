@@ -410,7 +410,7 @@ TEST_F(ViewerRoutes, AFileLeftWithEscOpensAgainWhenChosenAgain) {
     EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
 }
 
-TEST_F(ViewerRoutes, TheInfoButtonShowsTheInformationTabAndTheOtherKeepsTheElement) {
+TEST_F(ViewerRoutes, TheInfoButtonShowsTheInformationTabAndTheReturnButtonPauses) {
     shell::FM1& window = Start();
     Select(window, "anim.flc");
     QWidget* form = Form("AA");
@@ -420,10 +420,16 @@ TEST_F(ViewerRoutes, TheInfoButtonShowsTheInformationTabAndTheOtherKeepsTheEleme
     QTest::mouseClick(&Child<play::PictureButton>(*form, "CmdInfo"), Qt::LeftButton);
     EXPECT_EQ(window.VisibleTab(), 1);
     EXPECT_TRUE(window.ExpandedLayout());
+    // Playing, the return button pauses the element while the panel shows its file.
+    Click(*form, 0);
+    ASSERT_EQ(session->playback.PlayState, "Playing");
+    ASSERT_TRUE(window.InfoPanel1.InfoShown);
     QTest::mouseClick(&Child<play::PictureButton>(*form, "CmdKV"), Qt::LeftButton);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "anim.flc - [Paused]");
+    EXPECT_EQ(Child<play::PictureButton>(*form, "CmdCntrl(0)").Cell(), 7);
 }
 
 TEST(ViewerKeysForward, ListKeysMoveWithinTheList) {

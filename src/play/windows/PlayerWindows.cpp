@@ -585,6 +585,19 @@ void PlayerWindows::ReturnToMainWindow() {
     if (hooks_.showMainWindow) {
         hooks_.showMainWindow();
     }
+    if (!hooks_.infoShowsFile || !hooks_.infoShowsFile() ||
+        playback_.PlayState != QLatin1String("Playing")) {
+        return;
+    }
+    // The element waits while the user reads about it; the strip shows the pause.
+    if (playback_.CurrentPlayer == CurrentPlayer::WindowAnimation) {
+        AnimationStripClicked(0);
+        if (hooks_.showMainWindow) {
+            hooks_.showMainWindow();
+        }
+    } else if (playback_.CurrentPlayer == CurrentPlayer::WindowVideo || IsWindowMovie()) {
+        VideoStripClicked(0);
+    }
 }
 
 void PlayerWindows::UserClosed() {

@@ -41,6 +41,8 @@ struct ViewerHooks {
     // After the user left a viewer: the main window comes back with nothing selected.
     std::function<void()> afterUserClose;
     std::function<void()> showMainWindow;
+    // Whether the main window's information panel shows a file (`CmdKV` then pauses).
+    std::function<bool()> infoShowsFile;
     // `CmdInfo`: the element's information tab in the main window.
     std::function<void()> showInfo;
     std::function<void()> launch;
