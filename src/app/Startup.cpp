@@ -25,10 +25,10 @@ namespace kv::app {
 Program::Program(Session& session) : session_(session) {}
 
 Program::~Program() {
-    session_.services.prompter->SetMainWindow(nullptr);
     // The player closes its element into the separate windows before they go.
     player_.reset();
     viewers_.reset();
+    session_.services.prompter->SetMainWindow(nullptr);
 }
 
 Program::Outcome Program::StartProgram() {
