@@ -73,12 +73,12 @@ protected:
     static void SetUpTestSuite() {
         files_ = new test::TestDir;
         const std::filesystem::path dir = files_->MakeDir("media");
-        clipsMade_ = MakeClip(dir / "clip.avi", "msvideo1", 1) &&
-                     MakeClip(dir / "film.mov", "mpeg4", 1) &&
+        clipsMade_ = MakeClip(dir / "clip.avi", "msvideo1", 2) &&
+                     MakeClip(dir / "film.mov", "mpeg4", 2) &&
                      MakeClip(dir / "film.mpg", "mpeg1video", 1, 25);
         files_->Write("media/anim.flc",
                       Str(test::EncodeFlic(test::FlicWriteOptions::Sized(true, 64, 40),
-                                           test::FlicTestFrames(64, 40, 4, false))));
+                                           test::FlicTestFrames(64, 40, 12, false))));
         files_->Write("media/anim.fli",
                       Str(test::EncodeFlic(test::FlicWriteOptions::Sized(false, 320, 200),
                                            test::FlicTestFrames(320, 200, 3, false))));
@@ -293,6 +293,9 @@ TEST_P(EveryStrip, PlayPauseAndStopChangeTheCaptionsStateWord) {
     EXPECT_EQ(form->windowTitle(), name + " - [Playing]");
     EXPECT_EQ(play.Cell(), 13);
     EXPECT_FALSE(session->playback.UserHalted);
+    // Playing, the slider follows the position.
+    auto& slider = Child<QSlider>(*form, "Sld_MCI");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slider.value() > 0; }, 10'000));
     // The steps are greyed while playing, and so is the info button.
     EXPECT_FALSE(Child<play::PictureButton>(*form, "CmdCntrl(4)").isEnabled());
     EXPECT_FALSE(Child<play::PictureButton>(*form, "CmdInfo").isEnabled());
@@ -301,7 +304,6 @@ TEST_P(EveryStrip, PlayPauseAndStopChangeTheCaptionsStateWord) {
     EXPECT_EQ(play.Cell(), 7);
     EXPECT_TRUE(session->playback.UserHalted);
     // Halted by the user, the slider seeks.
-    auto& slider = Child<QSlider>(*form, "Sld_MCI");
     ASSERT_GE(slider.maximum(), 2);
     slider.setValue(2);
     QApplication::processEvents();
