@@ -3,6 +3,7 @@
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
+#include "app/ViewerWiring.h"
 #include "common/PathBytes.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
@@ -10,6 +11,7 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MovieEngineCheck.h"
 #include "play/MainPlayer.h"
+#include "play/windows/PictureClip.h"
 #include "shell/FM1.h"
 
 #include <QApplication>
@@ -23,6 +25,9 @@ namespace kv::app {
 Program::Program(Session& session) : session_(session) {}
 
 Program::~Program() {
+    // The player closes its element into the separate windows before they go.
+    player_.reset();
+    viewers_.reset();
     session_.services.prompter->SetMainWindow(nullptr);
 }
 
@@ -71,11 +76,17 @@ Program::Outcome Program::StartProgram() {
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
+    if (!pictures_) {
+        pictures_ = LoadPictureStrips(session_.options.shareDir);
+    }
     play::PlayerSetup setup;
+    setup.pictures = PreviewPictures(*pictures_);
     setup.headlessMedia = session_.options.headlessMedia;
     setup.movieEngineAvailable = [this] { return session_.app.QuickTimeVersion != 0; };
     player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
                                                  *services.prompter, std::move(setup));
+    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
+    player_->SetViewerWindows(&viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
@@ -88,6 +99,7 @@ Program::Outcome Program::StartProgram() {
         mainWindow_->onUnload = nullptr;
         mainWindow_->SetPlayer(nullptr);
         player_.reset();
+        viewers_.reset();
         mainWindow_.reset();
         return Outcome::LoadProblem;
     }

@@ -9,9 +9,12 @@ class FM1;
 }
 namespace kv::play {
 class MainPlayer;
-}
+struct PictureStrips;
+} // namespace kv::play
 
 namespace kv::app {
+
+class ViewerWiring;
 
 // The program from its first step to a running main window. Owns the main window.
 class Program {
@@ -34,7 +37,11 @@ private:
     void InitializeQuickTime();
 
     Session& session_;
+    // The button and sound pictures, loaded once.
+    std::unique_ptr<play::PictureStrips> pictures_;
     std::unique_ptr<shell::FM1> mainWindow_;
+    // The separate windows outlive the player, which closes its element into them.
+    std::unique_ptr<ViewerWiring> viewers_;
     // Goes before the window whose preview area holds its controls.
     std::unique_ptr<play::MainPlayer> player_;
     bool settingsSaved_ = false;

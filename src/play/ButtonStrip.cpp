@@ -1,11 +1,10 @@
 #include "play/ButtonStrip.h"
 
-#include "play/PlayerPictures.h"
-
 namespace kv::play {
 
-ButtonStrip::ButtonStrip(std::vector<QPushButton*> buttons, QPushButton* info)
-    : buttons_(std::move(buttons)), cells_(buttons_.size(), -1), info_(info) {}
+ButtonStrip::ButtonStrip(CellPicture picture, std::vector<QPushButton*> buttons, QPushButton* info)
+    : picture_(std::move(picture)), buttons_(std::move(buttons)), cells_(buttons_.size(), -1),
+      info_(info) {}
 
 void ButtonStrip::SetButton(int index, int cell, bool enabled) {
     if (index < 0 || index >= static_cast<int>(buttons_.size())) {
@@ -14,7 +13,7 @@ void ButtonStrip::SetButton(int index, int cell, bool enabled) {
     const auto at = static_cast<std::size_t>(index);
     if (cells_[at] != cell) {
         cells_[at] = cell;
-        buttons_[at]->setIcon(TransportPicture(cell));
+        buttons_[at]->setIcon(CellOf(picture_, cell));
         buttons_[at]->setProperty("cell", cell);
     }
     buttons_[at]->setEnabled(enabled);

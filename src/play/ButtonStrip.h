@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/PlayerPictures.h"
 #include "play/TransportButtons.h"
 
 #include <QPushButton>
@@ -7,16 +8,18 @@
 
 namespace kv::play {
 
-// A transport strip over picture push buttons; the picture of each cell comes from
-// TransportPicture. Buttons past the end of the strip, and a missing info button, are skipped.
+// A transport strip over picture push buttons; the picture of each cell comes from `picture`.
+// Buttons past the end of the strip, and a missing info button, are skipped.
 class ButtonStrip final : public TransportButtons {
 public:
-    explicit ButtonStrip(std::vector<QPushButton*> buttons, QPushButton* info = nullptr);
+    ButtonStrip(CellPicture picture, std::vector<QPushButton*> buttons,
+                QPushButton* info = nullptr);
     void SetButton(int index, int cell, bool enabled) override;
     int ButtonCell(int index) const override;
     void SetInfoButton(int cell, bool enabled) override;
 
 private:
+    CellPicture picture_;
     std::vector<QPushButton*> buttons_;
     std::vector<int> cells_;
     QPushButton* info_;

@@ -9,7 +9,6 @@
 #include "platform/media/DefaultEngines.h"
 #include "play/MovieLoad.h"
 #include "play/PlayEnd.h"
-#include "play/PlayerPictures.h"
 #include "play/PositionScale.h"
 #include "play/PositionText.h"
 #include "play/PreviewLayout.h"
@@ -74,7 +73,8 @@ int SoundCellOf(const QString& extension) {
 MainPlayer::MainPlayer(shell::FM1& window, Playback& playback, settings::Store& settings,
                        platform::Prompter& prompter, PlayerSetup setup)
     : window_(window), playback_(playback), settings_(settings), prompter_(prompter),
-      setup_(std::move(setup)), mainStrip_({&CmdMCI[0], &CmdMCI[1]}), streams_(&window) {
+      setup_(std::move(setup)), mainStrip_(setup_.pictures.transport, {&CmdMCI[0], &CmdMCI[1]}),
+      streams_(&window) {
     QWidget* area = &window_.PanPreview;
     const std::pair<QWidget*, const char*> controls[] = {
         {&AVIplyr, "AVIplyr"},   {&QTMovie1, "QTMovie1"}, {&ImageMan1, "ImageMan1"},
@@ -338,7 +338,7 @@ bool MainPlayer::CheckVideoFile(const QByteArray& path) {
 
 void MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension) {
     playback_.CurrentPlayer = player;
-    Picture1.setPixmap(SoundPicture(SoundCellOf(extension)));
+    Picture1.setPixmap(CellOf(setup_.pictures.sound, SoundCellOf(extension)));
     Picture1.setGeometry(PreviewSoundPictureRect());
     Picture1.show();
     if (extension == "WAV" && !setup_.headlessMedia && !settings_.windowsIni.WaveAudioInstalled()) {

@@ -6,6 +6,7 @@
 #include "play/AudioStreamMenu.h"
 #include "play/ButtonStrip.h"
 #include "play/Playback.h"
+#include "play/PlayerPictures.h"
 #include "play/PlayerRoute.h"
 #include "play/ViewerWindows.h"
 #include "shell/MediaPlayer.h"
@@ -35,6 +36,8 @@ struct PlayerSetup {
     bool headlessMedia = false;
     // Whether the movie engine can be started (movies are information only without it).
     std::function<bool()> movieEngineAvailable;
+    // The sound pictures and the transport buttons' pictures.
+    PlayerPictures pictures;
 };
 
 // The owner of the open element, and the preview player of the main window: the controls of

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <QPixmap>
+#include <functional>
 
 namespace kv::play {
 
-// The sound picture of the preview, 80 x 60: cell 0 MIDI, 1 wave, 2 RMI.
-QPixmap SoundPicture(int cell);
+// A picture of a strip by cell number; a null picture for a cell it does not have.
+using CellPicture = std::function<QPixmap(int cell)>;
 
-// A transport button picture, 15 x 15: cells 0-5 the greyed buttons (play, stop, first,
-// previous, next, last), 7-12 the same enabled, 13 pause.
-QPixmap TransportPicture(int cell);
+// The pictures the main window's player takes from the program's picture strips.
+struct PlayerPictures {
+    CellPicture sound;     // 80 x 60: 0 MIDI file, 1 wave file, 2 RMI file
+    CellPicture transport; // play, stop and their greyed, enabled and pause cells
+};
+
+// The cell's picture, or a null one without a source.
+inline QPixmap CellOf(const CellPicture& picture, int cell) {
+    return picture ? picture(cell) : QPixmap();
+}
 
 } // namespace kv::play

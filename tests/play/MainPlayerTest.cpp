@@ -69,6 +69,7 @@ protected:
     shell::FM1& Start(const QByteArray& commandLineFile = {}) {
         app::StartOptions options;
         options.programHome = QString::fromStdString(home.path().string());
+        options.shareDir = QStringLiteral(KV_SOURCE_DIR);
         options.effects = false;
         options.headlessMedia = true;
         if (!commandLineFile.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "play/windows/AA.h"
 
+#include "play/PositionText.h"
+
 #include <QCoreApplication>
 
 namespace kv::play {

@@ -1,6 +1,7 @@
 #include "play/windows/AVI.h"
 
 #include "platform/media/MciStrings.h"
+#include "play/PositionText.h"
 
 namespace kv::play {
 

@@ -199,8 +199,4 @@ bool CoverStretchAllowed(const QByteArray& picturePath) {
     return !picturePath.right(3).toUpper().endsWith("ICO");
 }
 
-QString ViewerCaption(const QString& displayName, const QString& playState) {
-    return displayName + QStringLiteral(" - [") + playState + QStringLiteral("]");
-}
-
 } // namespace kv::play

@@ -90,7 +90,4 @@ std::vector<QPoint> CoverTilePositions(QSize picture, QSize cover);
 // A stretched backdrop is never tried for an icon file.
 bool CoverStretchAllowed(const QByteArray& picturePath);
 
-// `DisplayName` & " - [" & `PlayState` & "]".
-QString ViewerCaption(const QString& displayName, const QString& playState);
-
 } // namespace kv::play

@@ -1,5 +1,7 @@
 #include "play/windows/ViewerLayout.h"
 
+#include "play/PositionText.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>

@@ -1,0 +1,153 @@
+#include "app/ViewerWiring.h"
+
+#include "app/Session.h"
+#include "app/ViewerKeysForward.h"
+#include "platform/desktop/MessageStyle.h"
+#include "play/windows/PictureClip.h"
+#include "play/windows/PlayerWindows.h"
+#include "shell/FM1.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSlider>
+#include <algorithm>
+#include <cstdio>
+
+namespace kv::app {
+
+std::unique_ptr<play::PictureStrips> LoadPictureStrips(const QString& shareDir) {
+    auto strips = std::make_unique<play::PictureStrips>();
+    const QString folder = shareDir + QStringLiteral("/pictures");
+    if (!strips->Load(folder)) {
+        std::fprintf(stderr, "kestrelvista95: the button pictures in %s did not load\n",
+                     qUtf8Printable(folder));
+    }
+    return strips;
+}
+
+play::PlayerPictures PreviewPictures(const play::PictureStrips& pictures) {
+    play::PlayerPictures preview;
+    preview.sound = [&pictures](int cell) { return pictures.PicClip2.Cell(cell); };
+    preview.transport = [&pictures](int cell) { return pictures.RC_CC.Cell(cell); };
+    return preview;
+}
+
+ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
+                           const play::PictureStrips& pictures)
+    : session_(session), window_(window) {
+    play::ViewerSetup setup;
+    setup.headlessMedia = session_.options.headlessMedia;
+    setup.context = [this] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        play::ViewerContext context;
+        context.screen.windowsKind = session_.app.WindowsKind;
+        context.screen.screen = screen ? screen->geometry().size() : QSize(640, 480);
+        context.screen.captionHeight = session_.services.screen->CaptionHeight();
+        context.effects = session_.EffectsOn();
+        return context;
+    };
+    setup.fullScreen = [this] {
+        const settings::InitOptions& init = session_.settings.init;
+        play::FullScreenSettings settings;
+        settings.videoFullScreenSize = init.fullScreenVideoSize;
+        settings.imageFullScreenSize = init.fullScreenStillSize;
+        settings.coverPicture = QFile::encodeName(session_.settings.FullScreenBitmap);
+        settings.coverMode = init.fullScreenBackground;
+        settings.effects = session_.EffectsOn();
+        return settings;
+    };
+
+    play::ViewerHooks hooks;
+    auto showMain = [this] {
+        if (window_.isMinimized()) {
+            window_.showNormal();
+        }
+        window_.show();
+        window_.raise();
+        window_.activateWindow();
+    };
+    hooks.closeMedia = [this] {
+        window_.CloseMedia();
+        // Nothing is shown now: choosing the same file again opens it again.
+        session_.selection.LastShownFile.clear();
+    };
+    hooks.afterUserClose = [this, showMain] {
+        showMain();
+        window_.ClearFileInfo();
+        window_.ClearListSelection(session_.selection.ActiveList);
+    };
+    hooks.showMainWindow = showMain;
+    hooks.infoShowsFile = [this] { return window_.InfoPanel1.InfoShown; };
+    hooks.showInfo = [this] { window_.ShowFileInfo(true); };
+    hooks.beep = [this] { session_.services.sounds->Beep(); };
+    hooks.information = [this](const QString& text, const QString& title) {
+        if (session_.settings.windowsIni.soundsOn) {
+            window_.PlaySound(platform::kInformation);
+        }
+        session_.services.prompter->MessageBox(text, platform::kInformation, title);
+    };
+    hooks.messageOwner = [this](QWidget* owner) {
+        session_.services.prompter->SetMainWindow(owner ? owner : &window_);
+    };
+    hooks.forwardKeys = [this](int key, Qt::KeyboardModifiers, QWidget*) { ForwardKey(key); };
+    windows_ = std::make_unique<play::PlayerWindows>(session_.playback, session_.settings.init,
+                                                     pictures, std::move(setup), std::move(hooks));
+    ConnectAnimationSliders();
+}
+
+ViewerWiring::~ViewerWiring() = default;
+
+void ViewerWiring::ConnectAnimationSliders() {
+    // The user's moves of the speed and loop sliders go to the open animation; the information
+    // panel setting them from the control does not come back here.
+    QSlider* speed = window_.InfoPanel1.SldSpeed;
+    QSlider* loops = window_.InfoPanel1.SldLoops;
+    QObject::connect(speed, &QAbstractSlider::actionTriggered, speed, [this, speed](int) {
+        if (media::VBAnimation* animation = windows_->CurrentAnimation()) {
+            animation->SetCurrentSpeed(10000.0 / std::max(speed->sliderPosition(), 1));
+        }
+    });
+    QObject::connect(loops, &QAbstractSlider::actionTriggered, loops, [this, loops](int) {
+        if (media::VBAnimation* animation = windows_->CurrentAnimation()) {
+            animation->SetLoopCount(loops->sliderPosition());
+        }
+    });
+}
+
+play::ViewerWindows& ViewerWiring::Windows() {
+    return *windows_;
+}
+
+void ViewerWiring::ForwardKey(int key) {
+    if (!IsSelectionKey(key)) {
+        return;
+    }
+    QAbstractItemView* list = nullptr;
+    switch (session_.selection.ActiveList) {
+    case shell::kFoundFiles:
+        list = &window_.lstFoundFiles;
+        break;
+    case shell::kBatchList:
+        list = &window_.LstBatch;
+        break;
+    default:
+        list = &window_.File1;
+        break;
+    }
+    if (!list->model()) {
+        return;
+    }
+    const int current = list->currentIndex().row();
+    const int row = MovedRow(key, current, list->model()->rowCount(), PageRows(*list));
+    // At the end of the list the key moves nothing and the element stays.
+    if (row < 0 || (row == current && list->selectionModel()->isRowSelected(row))) {
+        return;
+    }
+    // The viewer that had the key closes; the selection then moves as the key would move it
+    // in the main window, and the new file opens.
+    window_.CloseMedia();
+    SelectRow(*list, row);
+}
+
+} // namespace kv::app

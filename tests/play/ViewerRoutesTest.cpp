@@ -1,0 +1,471 @@
+// The separate windows and full screen as the main window opens them, driven through their
+// controls with the headless media outputs.
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "app/ViewerKeysForward.h"
+#include "fixtures/FlicFixtures.h"
+#include "fixtures/ImageFixtures.h"
+#include "fixtures/RiffFixtures.h"
+#include "platform/desktop/ScriptedServices.h"
+#include "platform/media/VBAnimation.h"
+#include "play/windows/PictureButton.h"
+#include "play/windows/PictureClip.h"
+#include "shell/FM1.h"
+#include "support/TestDir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+using info::CurrentPlayer;
+
+QByteArray B(const std::filesystem::path& p) {
+    return QByteArray::fromStdString(p.string());
+}
+
+// ffmpeg's test picture in `codec`; false when ffmpeg is missing or fails.
+bool MakeClip(const std::filesystem::path& path, const QString& codec, double seconds,
+              int rate = 15) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+                  QString("testsrc=duration=%1:size=160x120:rate=%2").arg(seconds).arg(rate),
+                  "-c:v", codec, QString::fromStdString(path.string())});
+    return ffmpeg.waitForFinished(60'000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
+}
+
+std::string Str(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Which settings field a case sets: the view option of its kind group.
+enum class Group { Video, Image, Sound, Animation };
+
+struct RouteCase {
+    const char* name;
+    const char* file;
+    Group group;
+    int view;
+    CurrentPlayer player;
+    const char* form; // the window that shows the element; "" for the main window's preview
+};
+
+std::ostream& operator<<(std::ostream& out, const RouteCase& c) {
+    return out << c.name;
+}
+
+const char* const kForms[] = {"AVI", "AA", "frmIM", "frmFS"};
+
+class ViewerRoutes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        files_ = new test::TestDir;
+        const std::filesystem::path dir = files_->MakeDir("media");
+        clipsMade_ = MakeClip(dir / "clip.avi", "msvideo1", 2) &&
+                     MakeClip(dir / "film.mov", "mpeg4", 2) &&
+                     MakeClip(dir / "film.mpg", "mpeg1video", 1, 25);
+        files_->Write("media/anim.flc",
+                      Str(test::EncodeFlic(test::FlicWriteOptions::Sized(true, 64, 40),
+                                           test::FlicTestFrames(64, 40, 12, false))));
+        files_->Write("media/anim.fli",
+                      Str(test::EncodeFlic(test::FlicWriteOptions::Sized(false, 320, 200),
+                                           test::FlicTestFrames(320, 200, 3, false))));
+        const auto bmp = fixtures::BmpFile(120, 80, 24);
+        files_->Write("media/pic.bmp", std::string(bmp.begin(), bmp.end()));
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(Qt::blue);
+        icon.save(QString::fromStdString((dir / "blue.ico").string()), "ICO");
+        test::WavLayout wave;
+        wave.format = test::WaveFormatOf(1, 1, 22050, 16);
+        wave.dataBytes = 22050 * 2 * 3 / 10;
+        files_->Write("media/sound.wav", Str(test::BuildWav(wave)));
+        std::vector<test::MidiEvent> track{test::Tempo(0, 250'000), test::NoteOn(0, 0, 60, 100),
+                                           test::NoteOff(240, 0, 60), test::EndOfTrack()};
+        files_->Write("media/tune.mid", Str(test::BuildSmf(0, 480, {track})));
+        mediaDir_ = dir;
+    }
+    static void TearDownTestSuite() {
+        delete files_;
+        files_ = nullptr;
+    }
+
+    void SetUp() override {
+        home.MakeDir("windows");
+        home.Write("VI95.INI", "[MAIN]\nlp=" + mediaDir_.string() + "\n");
+        home.Write("SYSTEM.INI", "[mci]\nWaveAudio=mciwave.drv\nSequencer=mciseq.drv\n");
+    }
+
+    void TearDown() override {
+        if (program && program->MainWindow()) {
+            program->MainWindow()->close();
+        }
+    }
+
+    shell::FM1& Start() {
+        app::StartOptions options;
+        options.programHome = QString::fromStdString(home.path().string());
+        options.shareDir = QStringLiteral(KV_SOURCE_DIR);
+        options.effects = false;
+        options.headlessMedia = true;
+        platform::Services services;
+        handles = platform::MakeScriptedServices(services);
+        session = std::make_unique<app::Session>(options, std::move(services));
+        session->app.WindowsDir = QString::fromStdString((home.path() / "windows").string());
+        program = std::make_unique<app::Program>(*session);
+        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
+        return *program->MainWindow();
+    }
+
+    void SetView(Group group, int view) {
+        settings::InitOptions& init = session->settings.init;
+        switch (group) {
+        case Group::Video:
+            init.videoView = view;
+            break;
+        case Group::Image:
+            init.imageView = view;
+            break;
+        case Group::Sound:
+            init.soundView = view;
+            break;
+        case Group::Animation:
+            init.animationView = view;
+            break;
+        }
+    }
+
+    void Select(shell::FM1& window, const char* name) {
+        window.SelectCommandLineFiles({B(mediaDir_ / name)});
+        QApplication::processEvents();
+    }
+
+    static QWidget* Form(const char* name) {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->isWindow() && widget->objectName() == QLatin1String(name)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::vector<std::string> VisibleForms() {
+        std::vector<std::string> shown;
+        for (const char* name : kForms) {
+            if (QWidget* form = Form(name); form && form->isVisible()) {
+                shown.emplace_back(name);
+            }
+        }
+        return shown;
+    }
+
+    template <typename T> static T& Child(QWidget& form, const char* name) {
+        T* control = form.findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return *control;
+    }
+
+    static void Click(QWidget& form, int button) {
+        auto& control =
+            Child<play::PictureButton>(form, qPrintable(QString("CmdCntrl(%1)").arg(button)));
+        ASSERT_TRUE(control.isEnabled()) << "CmdCntrl(" << button << ")";
+        QTest::mouseClick(&control, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    static inline test::TestDir* files_ = nullptr;
+    static inline std::filesystem::path mediaDir_;
+    static inline bool clipsMade_ = false;
+    test::TestDir home;
+    platform::ScriptedServices handles{};
+    std::unique_ptr<app::Session> session;
+    std::unique_ptr<app::Program> program;
+};
+
+bool NeedsClips(const RouteCase& c) {
+    const std::string file = c.file;
+    return file == "clip.avi" || file == "film.mov" || file == "film.mpg";
+}
+
+class EveryRoute : public ViewerRoutes, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(EveryRoute, OpensInItsPlayerAndFormAndEscLeavesIt) {
+    const RouteCase& c = GetParam();
+    if (NeedsClips(c) && !clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    shell::FM1& window = Start();
+    SetView(c.group, c.view);
+    Select(window, c.file);
+    EXPECT_EQ(session->playback.CurrentPlayer, c.player);
+    const std::vector<std::string> expected =
+        *c.form ? std::vector<std::string>{c.form} : std::vector<std::string>{};
+    EXPECT_EQ(VisibleForms(), expected);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+    if (!*c.form) {
+        return;
+    }
+    QWidget* form = Form(c.form);
+    ASSERT_NE(form, nullptr);
+    if (std::string(c.form) == "frmFS") {
+        EXPECT_TRUE(Form("frmCover")->isVisible());
+        // While full screen is up, message boxes belong to the cover.
+        EXPECT_EQ(handles.prompter->mainWindow, Form("frmCover"));
+    }
+    QTest::keyClick(form, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+    EXPECT_EQ(VisibleForms(), std::vector<std::string>{});
+    EXPECT_FALSE(Form("frmCover")->isVisible());
+    EXPECT_EQ(handles.prompter->mainWindow, &window);
+}
+
+const RouteCase kRoutes[] = {
+    {"AviPreview", "clip.avi", Group::Video, 0, CurrentPlayer::PreviewVideo, ""},
+    {"AviWindow", "clip.avi", Group::Video, 1, CurrentPlayer::WindowVideo, "AVI"},
+    {"AviFullScreen", "clip.avi", Group::Video, 2, CurrentPlayer::FullScreenVideo, "frmFS"},
+    {"MovPreview", "film.mov", Group::Video, 0, CurrentPlayer::PreviewMovie, ""},
+    {"MovWindow", "film.mov", Group::Video, 1, CurrentPlayer::WindowMovie, "AVI"},
+    {"MovFullScreen", "film.mov", Group::Video, 2, CurrentPlayer::FullScreenMovie, "frmFS"},
+    {"MpgWindow", "film.mpg", Group::Video, 1, CurrentPlayer::WindowMovie, "AVI"},
+    {"MpgFullScreen", "film.mpg", Group::Video, 2, CurrentPlayer::FullScreenMovie, "frmFS"},
+    {"FlcWindow", "anim.flc", Group::Animation, 0, CurrentPlayer::WindowAnimation, "AA"},
+    {"FlcFullScreen", "anim.flc", Group::Animation, 1, CurrentPlayer::FullScreenAnimation, "frmFS"},
+    {"FliWindow", "anim.fli", Group::Animation, 0, CurrentPlayer::WindowAnimation, "AA"},
+    {"FliFullScreen", "anim.fli", Group::Animation, 1, CurrentPlayer::FullScreenAnimation, "frmFS"},
+    {"BmpPreview", "pic.bmp", Group::Image, 0, CurrentPlayer::PreviewImage, ""},
+    {"BmpWindow", "pic.bmp", Group::Image, 1, CurrentPlayer::WindowImage, "frmIM"},
+    {"BmpFullScreen", "pic.bmp", Group::Image, 2, CurrentPlayer::FullScreenImage, "frmFS"},
+    {"IcoPreview", "blue.ico", Group::Image, 0, CurrentPlayer::PreviewIcon, ""},
+    {"IcoWindowIsThePreview", "blue.ico", Group::Image, 1, CurrentPlayer::PreviewIcon, ""},
+    {"IcoFullScreen", "blue.ico", Group::Image, 2, CurrentPlayer::FullScreenIcon, "frmFS"},
+    {"WavPreview", "sound.wav", Group::Sound, 0, CurrentPlayer::PreviewAudioWav, ""},
+    {"WavFullScreen", "sound.wav", Group::Sound, 1, CurrentPlayer::FullScreenAudio, "frmFS"},
+    {"MidPreview", "tune.mid", Group::Sound, 0, CurrentPlayer::PreviewAudioMid, ""},
+    {"MidFullScreen", "tune.mid", Group::Sound, 1, CurrentPlayer::FullScreenAudio, "frmFS"},
+};
+
+INSTANTIATE_TEST_SUITE_P(KindsAndViews, EveryRoute, ::testing::ValuesIn(kRoutes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StripCase {
+    const char* name;
+    const char* file;
+    const char* form;
+};
+
+std::ostream& operator<<(std::ostream& out, const StripCase& c) {
+    return out << c.name;
+}
+
+class EveryStrip : public ViewerRoutes, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(EveryStrip, PlayPauseAndStopChangeTheCaptionsStateWord) {
+    const StripCase& c = GetParam();
+    if (std::string(c.form) == "AVI" && !clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    shell::FM1& window = Start();
+    session->settings.init.videoView = 1;
+    Select(window, c.file);
+    QWidget* form = Form(c.form);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    const QString name = QString::fromLatin1(c.file);
+    EXPECT_EQ(form->windowTitle(), name + " - [Stopped]");
+    EXPECT_EQ(Child<QLabel>(*form, "Label1").text(), "Frm: 0");
+    auto& play = Child<play::PictureButton>(*form, "CmdCntrl(0)");
+    EXPECT_EQ(play.Cell(), 7);
+    EXPECT_FALSE(Child<play::PictureButton>(*form, "CmdCntrl(1)").isEnabled());
+
+    Click(*form, 0);
+    EXPECT_EQ(form->windowTitle(), name + " - [Playing]");
+    EXPECT_EQ(play.Cell(), 13);
+    EXPECT_FALSE(session->playback.UserHalted);
+    // Playing, the slider follows the position.
+    auto& slider = Child<QSlider>(*form, "Sld_MCI");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slider.value() > 0; }, 10'000));
+    // The steps are greyed while playing, and so is the info button.
+    EXPECT_FALSE(Child<play::PictureButton>(*form, "CmdCntrl(4)").isEnabled());
+    EXPECT_FALSE(Child<play::PictureButton>(*form, "CmdInfo").isEnabled());
+    Click(*form, 0);
+    EXPECT_EQ(form->windowTitle(), name + " - [Paused]");
+    EXPECT_EQ(play.Cell(), 7);
+    EXPECT_TRUE(session->playback.UserHalted);
+    // Halted by the user, the slider seeks.
+    ASSERT_GE(slider.maximum(), 2);
+    slider.setValue(2);
+    QApplication::processEvents();
+    EXPECT_EQ(Child<QLabel>(*form, "Label1").text(), "Frm: 2");
+    Click(*form, 1);
+    EXPECT_EQ(form->windowTitle(), name + " - [Stopped]");
+    EXPECT_EQ(play.Cell(), 7);
+    EXPECT_EQ(slider.value(), 0);
+    EXPECT_FALSE(Child<play::PictureButton>(*form, "CmdCntrl(1)").isEnabled());
+    // Space plays as the play button does.
+    QTest::keyClick(form, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle(), name + " - [Playing]");
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+const StripCase kStrips[] = {
+    {"Video", "clip.avi", "AVI"},
+    {"Movie", "film.mov", "AVI"},
+    {"Animation", "anim.flc", "AA"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryStrip, ::testing::ValuesIn(kStrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerRoutes, FullScreenPlaysAtOnceAndSpacePausesIt) {
+    shell::FM1& window = Start();
+    session->settings.init.animationView = 1;
+    session->settings.init.soundView = 1;
+    for (const char* file : {"anim.flc", "sound.wav"}) {
+        SCOPED_TRACE(file);
+        Select(window, file);
+        ASSERT_TRUE(Form("frmFS")->isVisible());
+        EXPECT_EQ(session->playback.PlayState, "Playing");
+        QTest::keyClick(Form("frmFS"), Qt::Key_Space);
+        EXPECT_EQ(session->playback.PlayState, "Paused");
+        QTest::keyClick(Form("frmFS"), Qt::Key_Space);
+        EXPECT_EQ(session->playback.PlayState, "Playing");
+    }
+}
+
+TEST_F(ViewerRoutes, AnAnimationWithLoopCountThreePlaysThreeTimesAndFinishesOnce) {
+    shell::FM1& window = Start();
+    Select(window, "anim.flc");
+    QWidget* form = Form("AA");
+    ASSERT_TRUE(form && form->isVisible());
+    auto* animation = form->findChild<media::VBAnimation*>("aaplay1");
+    ASSERT_NE(animation, nullptr);
+    // The user sets the loop slider of the animation to 3.
+    QSlider* loops = window.InfoPanel1.SldLoops;
+    loops->setValue(1);
+    ASSERT_TRUE(loops->isEnabled());
+    loops->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    loops->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(animation->LoopCount(), 3);
+    QSignalSpy ends(animation, &media::VBAnimation::PlayEnd);
+    int finishes = 0;
+    bool wasFinished = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (session->playback.PlayFinished && !wasFinished) {
+            ++finishes;
+        }
+        wasFinished = session->playback.PlayFinished;
+    });
+    watch.start(5);
+    session->playback.PlayFinished = false;
+    Click(*form, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayFinished; }, 15'000));
+    QTest::qWait(300);
+    EXPECT_EQ(animation->LoopsPlayed(), 3);
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(form->windowTitle(), "anim.flc - [Stopped]");
+    EXPECT_EQ(Child<play::PictureButton>(*form, "CmdCntrl(0)").Cell(), 7);
+}
+
+TEST_F(ViewerRoutes, AnArrowKeyInAViewerMovesTheSelectionAndOpensTheNextFile) {
+    shell::FM1& window = Start();
+    session->settings.init.imageView = 1;
+    session->settings.init.animationView = 0;
+    // The listing is sorted by name: anim.fli, anim.flc, blue.ico, ... pic.bmp, sound.wav.
+    Select(window, "pic.bmp");
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowImage);
+    const int row = window.File1.currentIndex().row();
+    QTest::keyClick(Form("frmIM"), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(window.File1.currentIndex().row(), row + 1);
+    EXPECT_EQ(window.File1.selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(session->selection.CurrentFile.endsWith("/sound.wav"))
+        << session->selection.CurrentFile.toStdString();
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::PreviewAudioWav);
+    EXPECT_FALSE(Form("frmIM")->isVisible());
+    QTest::keyClick(&window, Qt::Key_Up);
+}
+
+TEST_F(ViewerRoutes, AFileLeftWithEscOpensAgainWhenChosenAgain) {
+    shell::FM1& window = Start();
+    session->settings.init.animationView = 0;
+    Select(window, "anim.flc");
+    ASSERT_TRUE(Form("AA")->isVisible());
+    QTest::keyClick(Form("AA"), Qt::Key_Escape);
+    ASSERT_FALSE(Form("AA")->isVisible());
+    Select(window, "anim.flc");
+    EXPECT_TRUE(Form("AA")->isVisible());
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
+}
+
+TEST_F(ViewerRoutes, TheInfoButtonShowsTheInformationTabAndTheReturnButtonPauses) {
+    shell::FM1& window = Start();
+    Select(window, "anim.flc");
+    QWidget* form = Form("AA");
+    ASSERT_TRUE(form && form->isVisible());
+    window.SelectTab(0);
+    ASSERT_NE(window.VisibleTab(), 1);
+    QTest::mouseClick(&Child<play::PictureButton>(*form, "CmdInfo"), Qt::LeftButton);
+    EXPECT_EQ(window.VisibleTab(), 1);
+    EXPECT_TRUE(window.ExpandedLayout());
+    // Playing, the return button pauses the element while the panel shows its file.
+    Click(*form, 0);
+    ASSERT_EQ(session->playback.PlayState, "Playing");
+    ASSERT_TRUE(window.InfoPanel1.InfoShown);
+    QTest::mouseClick(&Child<play::PictureButton>(*form, "CmdKV"), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "anim.flc - [Paused]");
+    EXPECT_EQ(Child<play::PictureButton>(*form, "CmdCntrl(0)").Cell(), 7);
+}
+
+TEST(ViewerKeysForward, ListKeysMoveWithinTheList) {
+    EXPECT_EQ(app::MovedRow(Qt::Key_Down, 3, 10, 4), 4);
+    EXPECT_EQ(app::MovedRow(Qt::Key_Up, 3, 10, 4), 2);
+    EXPECT_EQ(app::MovedRow(Qt::Key_Up, 0, 10, 4), 0);
+    EXPECT_EQ(app::MovedRow(Qt::Key_Down, 9, 10, 4), 9);
+    EXPECT_EQ(app::MovedRow(Qt::Key_PageDown, 3, 10, 4), 7);
+    EXPECT_EQ(app::MovedRow(Qt::Key_PageDown, 8, 10, 4), 9);
+    EXPECT_EQ(app::MovedRow(Qt::Key_PageUp, 3, 10, 4), 0);
+    EXPECT_EQ(app::MovedRow(Qt::Key_Down, -1, 10, 4), 0);
+    EXPECT_EQ(app::MovedRow(Qt::Key_Up, -1, 10, 4), 9);
+    EXPECT_EQ(app::MovedRow(Qt::Key_Down, 0, 0, 4), -1);
+    EXPECT_EQ(app::MovedRow(Qt::Key_Left, 3, 10, 4), -1);
+}
+
+TEST_F(ViewerRoutes, ThePreviewTakesItsPicturesFromTheStrips) {
+    play::PictureStrips strips;
+    ASSERT_TRUE(strips.Load(QStringLiteral(KV_SOURCE_DIR "/pictures")));
+    shell::FM1& window = Start();
+    Select(window, "sound.wav");
+    auto* picture = window.findChild<QLabel*>("Picture1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              strips.PicClip2.CellImage(1).convertToFormat(QImage::Format_ARGB32));
+    Select(window, "tune.mid");
+    EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              strips.PicClip2.CellImage(0).convertToFormat(QImage::Format_ARGB32));
+    auto* play = window.findChild<QPushButton*>("CmdMCI(0)");
+    ASSERT_NE(play, nullptr);
+    const QImage shown = play->icon().pixmap(strips.RC_CC.CellSize()).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+              strips.RC_CC.CellImage(7).convertToFormat(QImage::Format_ARGB32));
+}
+
+} // namespace
+} // namespace kv
