@@ -87,6 +87,12 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
         }
         session_.services.prompter->MessageBox(text, platform::kInformation, title);
     };
+    hooks.warning = [this](const QString& text, const QString& title) {
+        if (session_.settings.windowsIni.soundsOn) {
+            window_.PlaySound(platform::kExclamation);
+        }
+        session_.services.prompter->MessageBox(text, platform::kExclamation, title);
+    };
     hooks.messageOwner = [this](QWidget* owner) {
         session_.services.prompter->SetMainWindow(owner ? owner : &window_);
     };

@@ -6,6 +6,7 @@
 #include "fixtures/FlicFixtures.h"
 #include "fixtures/ImageFixtures.h"
 #include "fixtures/RiffFixtures.h"
+#include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "platform/media/VBAnimation.h"
 #include "play/windows/PictureButton.h"
@@ -94,6 +95,17 @@ protected:
         std::vector<test::MidiEvent> track{test::Tempo(0, 250'000), test::NoteOn(0, 0, 60, 100),
                                            test::NoteOff(240, 0, 60), test::EndOfTrack()};
         files_->Write("media/tune.mid", Str(test::BuildSmf(0, 480, {track})));
+        // Four notes, an undefined system message, four more: the synthesizer gives up there.
+        std::vector<test::MidiEvent> broken{test::Tempo(0, 250'000)};
+        for (int i = 0; i < 8; ++i) {
+            if (i == 4) {
+                broken.push_back({0, {0xF4}});
+            }
+            broken.push_back(test::NoteOn(0, 0, 60 + i, 100));
+            broken.push_back(test::NoteOff(480, 0, 60 + i));
+        }
+        broken.push_back(test::EndOfTrack());
+        files_->Write("media/broken.mid", Str(test::BuildSmf(0, 480, {broken})));
         mediaDir_ = dir;
     }
     static void TearDownTestSuite() {
@@ -343,6 +355,24 @@ TEST_F(ViewerRoutes, FullScreenPlaysAtOnceAndSpacePausesIt) {
         QTest::keyClick(Form("frmFS"), Qt::Key_Space);
         EXPECT_EQ(session->playback.PlayState, "Playing");
     }
+}
+
+TEST_F(ViewerRoutes, AnEngineThatFailsFullScreenEndsThePlayOnceAndSaysWhy) {
+    shell::FM1& window = Start();
+    session->settings.init.soundView = 1;
+    window.InfoPanel1.SldLoops2->setValue(3);
+    Select(window, "broken.mid");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::FullScreenAudio);
+    ASSERT_TRUE(Form("frmFS")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayFinished; }, 15'000));
+    QTest::qWait(300);
+    EXPECT_EQ(session->playback.PlayState, "Stopped");
+    EXPECT_EQ(session->playback.LoopsLeft, 0);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
+    EXPECT_TRUE(handles.prompter->shown[0].text.contains("Unrecognized MIDI event"))
+        << handles.prompter->shown[0].text.toStdString();
 }
 
 TEST_F(ViewerRoutes, AnAnimationWithLoopCountThreePlaysThreeTimesAndFinishesOnce) {

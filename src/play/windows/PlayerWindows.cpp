@@ -83,6 +83,17 @@ PlayerWindows::PlayerWindows(Playback& playback, const settings::InitOptions& in
     connect(avi_->AVIplyr, &media::MCIWND::PositionChange, this,
             &PlayerWindows::VideoDevicePosition);
     connect(avi_->QTMovie1, &media::QTMovie::MovieEnded, this, &PlayerWindows::VideoMovieEnded);
+    const auto deviceFailed = [this](int, const QString& text) { EngineFailed(text); };
+    const auto movieFailed = [this](std::int32_t, const QString& text) { EngineFailed(text); };
+    for (media::MCIWND* device : {avi_->AVIplyr, fs_->AVIplyr}) {
+        connect(device, &media::MCIWND::EngineError, this, deviceFailed);
+    }
+    for (media::QTMovie* movie : {avi_->QTMovie1, fs_->QTMovie1}) {
+        connect(movie, &media::QTMovie::MovieError, this, movieFailed);
+    }
+    for (media::VBAnimation* animation : {aa_->aaplay1, fs_->aaplay1}) {
+        connect(animation, &media::VBAnimation::PlayError, this, &PlayerWindows::EngineFailed);
+    }
     connect(avi_.get(), &AVI::InfoRequested, this, [this] {
         if (hooks_.showInfo) {
             hooks_.showInfo();
@@ -561,6 +572,36 @@ void PlayerWindows::FollowPosition() {
         break;
     default:
         break;
+    }
+}
+
+void PlayerWindows::EngineFailed(const QString& text) {
+    const CurrentPlayer player = playback_.CurrentPlayer;
+    const bool window = player == CurrentPlayer::WindowVideo || IsWindowMovie();
+    const bool animation = player == CurrentPlayer::WindowAnimation;
+    const bool fullScreen =
+        player == CurrentPlayer::FullScreenVideo || player == CurrentPlayer::FullScreenMovie ||
+        player == CurrentPlayer::FullScreenAnimation || player == CurrentPlayer::FullScreenAudio;
+    if (closing_ || !(window || animation || fullScreen)) {
+        return;
+    }
+    // The "stopped" or end that follows must neither replay nor count as a second end.
+    playback_.LoopsLeft = 0;
+    playback_.UserHalted = true;
+    playback_.PlayState = QStringLiteral("Stopped");
+    playback_.PlayFinished = true;
+    follow_.stop();
+    if (window) {
+        SetTransportButtons(*aviButtons_, 1, playback_);
+        avi_->Strip->SetSliderValue(0);
+        ShowVideoState();
+    } else if (animation) {
+        SetTransportButtons(*aaButtons_, 1, playback_);
+        aa_->SetReturnEnabled(true);
+        ShowAnimationState();
+    }
+    if (!playback_.AutoPLAYActive && hooks_.warning) {
+        hooks_.warning(text, QStringLiteral("Playback Error"));
     }
 }
 

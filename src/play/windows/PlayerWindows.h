@@ -49,6 +49,8 @@ struct ViewerHooks {
     std::function<void()> beep;
     // An information box with its sound ("Image Error").
     std::function<void(const QString& text, const QString& title)> information;
+    // A warning box with its sound: an engine that failed while it played.
+    std::function<void(const QString& text, const QString& title)> warning;
     // The owner of message boxes: the cover while full screen is up, else null (the main
     // window).
     std::function<void(QWidget* owner)> messageOwner;
@@ -105,6 +107,9 @@ private:
     void VideoMovieEnded();
     void FullScreenDeviceMode(const QString& mode);
     void AnimationEnded(media::VBAnimation& animation);
+    // An engine that fails ends the play: stopped, no replay of the loops left, the play
+    // finished, and outside a show the engine's words.
+    void EngineFailed(const QString& text);
     void FollowPosition();
     void ShowVideoState();
     void ShowAnimationState();
