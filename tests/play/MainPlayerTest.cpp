@@ -157,7 +157,8 @@ TEST_F(PreviewPlayer, TheLoopSliderGivesThreePlaysAndOneFinish) {
     Select(window, "sound.wav");
     auto& device = Control<media::MCIWND>(window, "AVIplyr");
     int plays = 0;
-    QObject::connect(&device, &media::MCIWND::ModeChange,
+    QObject counting; // goes before the count, and takes the connection with it
+    QObject::connect(&device, &media::MCIWND::ModeChange, &counting,
                      [&](const QString& mode) { plays += mode == "playing" ? 1 : 0; });
     window.InfoPanel1.SldLoops2->setValue(3);
     Control<QPushButton>(window, "CmdMCI(0)").click();
@@ -190,7 +191,8 @@ TEST_F(PreviewPlayer, AnEngineThatFailsEndsThePlayOnceAndSaysWhy) {
     ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewAudioMid);
     auto& device = Control<media::MCIWND>(window, "AVIplyr");
     int plays = 0;
-    QObject::connect(&device, &media::MCIWND::ModeChange,
+    QObject counting; // goes before the count, and takes the connection with it
+    QObject::connect(&device, &media::MCIWND::ModeChange, &counting,
                      [&](const QString& mode) { plays += mode == "playing" ? 1 : 0; });
     // Loops left are not played again after an error.
     window.InfoPanel1.SldLoops2->setValue(3);
@@ -456,7 +458,8 @@ TEST_F(PreviewPlayer, SamplePlaysOnceWhateverTheLoopSliderSays) {
     Select(window, "sound.wav");
     auto& device = Control<media::MCIWND>(window, "AVIplyr");
     int plays = 0;
-    QObject::connect(&device, &media::MCIWND::ModeChange,
+    QObject counting; // goes before the count, and takes the connection with it
+    QObject::connect(&device, &media::MCIWND::ModeChange, &counting,
                      [&](const QString& mode) { plays += mode == "playing" ? 1 : 0; });
     window.InfoPanel1.SldLoops2->setValue(3);
     ASSERT_NE(window.InfoPanel1.CmdSample, nullptr);
