@@ -25,6 +25,7 @@ mirror=$(grep -rhoE '^(deb +|URIs: *)https?://[^ ]+' /etc/apt/sources.list /etc/
 if [ ! -x "$root/bin/sh" ]; then
     command -v debootstrap > /dev/null || fail "needs debootstrap (apt-get install debootstrap)"
     echo "== making a Debian 12 root in $root"
+    mkdir -p "$(dirname "$root")"
     debootstrap --variant=minbase bookworm "$root" "$mirror" > "$root.debootstrap.log" 2>&1 ||
         fail "debootstrap failed: see $root.debootstrap.log"
 fi
