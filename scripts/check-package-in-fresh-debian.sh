@@ -18,8 +18,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "needs root"
 
 # The mirror this machine's apt uses for bookworm.
-mirror=$(grep -rhoE '^(deb +|URIs: *)https?://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/ \
-    2> /dev/null | grep -v security | head -n1 | sed -E 's/^(deb +|URIs: *)//' || true)
+# Only the files apt reads (a disabled file keeps another ending), and Debian's own archive.
+sources=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+mirror=$(grep -hoE '^(deb +|URIs: *)https?://[^ ]+' "${sources[@]}" 2> /dev/null |
+    sed -E 's/^(deb +|URIs: *)//' | grep -E '/debian/?$' | grep -v security | head -n1 || true)
 [ -n "$mirror" ] || fail "no package mirror in /etc/apt/sources.list*"
 
 if [ ! -x "$root/bin/sh" ]; then
