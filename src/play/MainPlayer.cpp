@@ -681,24 +681,7 @@ void MainPlayer::OnDeviceModeChange(const QString& mode) {
     } else if (mode == QLatin1String("paused")) {
         EnableMenusAfterPlaying();
     }
-    switch (outcome) {
-    case ModeOutcome::Finished:
-        ResetMainTransport();
-        EnableMenusAfterPlaying();
-        SetSliderByProgram(0);
-        window_.InfoPanel1.EnableSettingsSliders(playback_.CurrentPlayer);
-        break;
-    case ModeOutcome::Replay:
-        break;
-    case ModeOutcome::Halted:
-        EnableMenusAfterPlaying();
-        CmdMCI[1].setEnabled(false);
-        break;
-    case ModeOutcome::None:
-        break;
-    }
-    UpdatePositionText();
-    ShowStatus();
+    ShowModeOutcome(outcome);
 }
 
 void MainPlayer::OnEngineError(const QString& text) {
@@ -711,12 +694,7 @@ void MainPlayer::OnEngineError(const QString& text) {
     playback_.PlayState = QStringLiteral("Stopped");
     playback_.PlayFinished = true;
     window_.Timer3.stop();
-    ResetMainTransport();
-    EnableMenusAfterPlaying();
-    SetSliderByProgram(0);
-    window_.InfoPanel1.EnableSettingsSliders(playback_.CurrentPlayer);
-    UpdatePositionText();
-    ShowStatus();
+    ShowModeOutcome(ModeOutcome::Finished);
     if (!playback_.AutoPLAYActive) {
         if (SoundsOn()) {
             window_.PlaySound(platform::kExclamation);
@@ -735,11 +713,15 @@ void MainPlayer::OnMovieModeChange(const QString& mode) {
         EnableMenusAfterPlaying();
     }
     const ModeOutcome outcome = ApplyMovieMode(playback_, QTMovie1, mode, &window_.Timer3);
+    ShowModeOutcome(outcome);
+}
+
+void MainPlayer::ShowModeOutcome(ModeOutcome outcome) {
     switch (outcome) {
     case ModeOutcome::Finished:
         ResetMainTransport();
-        SetSliderByProgram(0);
         EnableMenusAfterPlaying();
+        SetSliderByProgram(0);
         window_.InfoPanel1.EnableSettingsSliders(playback_.CurrentPlayer);
         break;
     case ModeOutcome::Replay:

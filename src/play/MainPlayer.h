@@ -5,6 +5,7 @@
 #include "platform/media/QTMovie.h"
 #include "play/AudioStreamMenu.h"
 #include "play/ButtonStrip.h"
+#include "play/PlayEnd.h"
 #include "play/Playback.h"
 #include "play/PlayerPictures.h"
 #include "play/PlayerRoute.h"
@@ -104,6 +105,8 @@ private:
     Opened OpenInViewer(info::CurrentPlayer player, const QString& extension);
     void InfoOnlyContinuation();
     void ResetMainTransport();
+    // The transport, menus and status after a mode report (or an engine error) was counted.
+    void ShowModeOutcome(ModeOutcome outcome);
     void SetSliderByProgram(int value);
     void OnSliderMoved(int value);
     void FollowPosition();
