@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 
 namespace kv::app {
@@ -64,6 +65,17 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
         std::make_unique<kv::media::EngineSounds>(options.programHome, options.headlessMedia);
     Session session(options, std::move(services));
     Program program(session);
+    // Taken before the start, so that a kill while the program starts still ends it in order,
+    // settings saved, as soon as its window is up.
+    bool running = false;
+    bool endRequested = false;
+    TerminationSignals termination([&] {
+        if (running && program.MainWindow()) {
+            program.MainWindow()->close();
+        } else {
+            endRequested = true;
+        }
+    });
     switch (program.StartProgram()) {
     case Program::Outcome::DuplicateInstance:
         return 0;
@@ -73,11 +85,10 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
     case Program::Outcome::Running:
         break;
     }
-    TerminationSignals termination([&program] {
-        if (program.MainWindow()) {
-            program.MainWindow()->close();
-        }
-    });
+    running = true;
+    if (endRequested) {
+        QTimer::singleShot(0, program.MainWindow(), [&program] { program.MainWindow()->close(); });
+    }
     QApplication::exec();
     return program.SettingsSaved() ? 0 : 1;
 }
