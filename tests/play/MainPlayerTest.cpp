@@ -422,9 +422,9 @@ TEST_F(PreviewPlayer, WindowAndFullScreenViewsGoToTheViewerWindows) {
 }
 
 TEST_F(PreviewPlayer, AVrMovieShowsItsWordAndNeverPlays) {
-    fixtures::QtMovieSpec spec;
-    spec.userData = {{"ctyp", "qtvr"}};
-    const auto bytes = fixtures::MakeMovie(spec);
+    fixtures::QtMovieSpec panorama;
+    panorama.userData = {{"ctyp", "qtvr"}};
+    const auto bytes = fixtures::MakeMovie(panorama);
     home.Write("tree/pano.mov", std::string(bytes.begin(), bytes.end()));
     shell::FM1& window = Start();
     Select(window, "pano.mov");

@@ -1,12 +1,10 @@
 // The program's side of the codec module: the codec functions, each opening the module on
 // first use and calling its own.
 #include "platform/image/MagickModule.h"
+#include "platform/modules/ProgramModule.h"
 
-#include <dlfcn.h>
-#include <filesystem>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace kv::image {
@@ -14,35 +12,10 @@ namespace kv::image {
 namespace {
 
 const MagickEntryPoints* LoadModule(std::string& error) {
-    std::error_code ignored;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    std::vector<std::filesystem::path> candidates;
-    if (!program.empty()) {
-        candidates.push_back(program.parent_path() / "lib/kestrelvista95" / kMagickModuleName);
-        candidates.push_back(program.parent_path() / "../lib/kestrelvista95" / kMagickModuleName);
-    }
-    candidates.emplace_back(KV_MAGICK_MODULE_BUILT);
-    for (const auto& candidate : candidates) {
-        if (!std::filesystem::exists(candidate, ignored)) {
-            continue;
-        }
-        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* why = ::dlerror();
-            error = why ? why : candidate.string();
-            continue;
-        }
-        using EntryPoints = const MagickEntryPoints* (*)();
-        const auto entry = reinterpret_cast<EntryPoints>(::dlsym(module, kMagickEntryPointsSymbol));
-        if (entry) {
-            return entry();
-        }
-        error = candidate.string() + " has no entry points";
-    }
-    if (error.empty()) {
-        error = std::string(kMagickModuleName) + " not found";
-    }
-    return nullptr;
+    using EntryPoints = const MagickEntryPoints* (*)();
+    const auto entry = reinterpret_cast<EntryPoints>(modules::ProgramModuleSymbol(
+        kMagickModuleName, KV_MAGICK_MODULE_BUILT, kMagickEntryPointsSymbol, error));
+    return entry ? entry() : nullptr;
 }
 
 const MagickEntryPoints* Module(std::string* error = nullptr) {

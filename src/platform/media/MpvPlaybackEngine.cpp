@@ -2,6 +2,7 @@
 
 #include "platform/media/EngineDisposal.h"
 #include "platform/media/EngineOptions.h"
+#include "platform/media/SoftwareRender.h"
 #include "platform/media/WaveOutVolume.h"
 
 #include <QDeadlineTimer>
@@ -486,28 +487,14 @@ void MpvPlaybackEngine::RenderFrame(bool redraw) {
     }
     if (!loaded_ || !video_ || firstFrameDue_) {
         // A frame of the file that went: the engine waits for it to be taken, not shown.
-        std::uint32_t spare = 0;
-        int spareSize[2] = {1, 1};
-        std::size_t spareStride = sizeof spare;
-        mpv_render_param spareParams[] = {{MPV_RENDER_PARAM_SW_SIZE, spareSize},
-                                          {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-                                          {MPV_RENDER_PARAM_SW_STRIDE, &spareStride},
-                                          {MPV_RENDER_PARAM_SW_POINTER, &spare},
-                                          {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(render_, spareParams);
+        DiscardSoftwareFrame(render_);
         return;
     }
     if (frame_.size() != frameSize_) {
         frame_ = QImage(frameSize_, QImage::Format_RGBX8888);
     }
-    int size[2] = {frame_.width(), frame_.height()};
-    std::size_t stride = static_cast<std::size_t>(frame_.bytesPerLine());
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                 {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(render_, params) < 0) {
+    if (RenderSoftwareFrame(render_, frame_.width(), frame_.height(),
+                            static_cast<std::size_t>(frame_.bytesPerLine()), frame_.bits()) < 0) {
         return;
     }
     if (events_.frameShown) {

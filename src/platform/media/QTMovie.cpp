@@ -4,6 +4,7 @@
 #include "platform/formats/core/MediaExtensions.h"
 #include "platform/media/EngineDisposal.h"
 #include "platform/media/EngineOptions.h"
+#include "platform/media/SoftwareRender.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -637,17 +638,7 @@ void QTMovie::RenderFrame() {
     }
     if (awaitingStart_ || engineFile_.isEmpty()) {
         // A frame of the movie that went: the engine waits for it to be taken, not shown.
-        QImage spare(1, 1, QImage::Format_RGBX8888);
-        int spareSize[2] = {1, 1};
-        std::size_t spareStride = static_cast<std::size_t>(spare.bytesPerLine());
-        mpv_render_param spareParams[] = {
-            {MPV_RENDER_PARAM_SW_SIZE, spareSize},
-            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-            {MPV_RENDER_PARAM_SW_STRIDE, &spareStride},
-            {MPV_RENDER_PARAM_SW_POINTER, spare.bits()},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        mpv_render_context_render(render_, spareParams);
+        DiscardSoftwareFrame(render_);
         return;
     }
     QSize size = naturalSize_;
@@ -665,16 +656,8 @@ void QTMovie::RenderFrame() {
     if (frame_.size() != size || frame_.format() != QImage::Format_RGBX8888) {
         frame_ = QImage(size, QImage::Format_RGBX8888);
     }
-    int swSize[2] = {size.width(), size.height()};
-    std::size_t stride = static_cast<std::size_t>(frame_.bytesPerLine());
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, swSize},
-        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(render_, params);
+    RenderSoftwareFrame(render_, size.width(), size.height(),
+                        static_cast<std::size_t>(frame_.bytesPerLine()), frame_.bits());
     update();
 }
 
