@@ -34,11 +34,16 @@ ScriptedServices MakeScriptedServices(Services& services) {
     auto sounds = std::make_unique<ScriptedSounds>();
     auto screen = std::make_unique<FixedScreenMetrics>();
     auto instance = std::make_unique<ScriptedInstanceLock>();
-    ScriptedServices handles{prompter.get(), sounds.get(), screen.get(), instance.get()};
+    auto help = std::make_unique<ScriptedHelpEngine>();
+    auto starter = std::make_unique<ScriptedProgramStarter>();
+    ScriptedServices handles{prompter.get(), sounds.get(), screen.get(),
+                             instance.get(), help.get(),   starter.get()};
     services.prompter = std::move(prompter);
     services.sounds = std::move(sounds);
     services.screen = std::move(screen);
     services.instance = std::move(instance);
+    services.help = std::move(help);
+    services.starter = std::move(starter);
     return handles;
 }
 

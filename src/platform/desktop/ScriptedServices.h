@@ -70,11 +70,44 @@ public:
     QList<QList<QByteArray>> forwardedFiles; // what each ActivateOther was given, empty ones too
 };
 
+class ScriptedHelpEngine final : public HelpEngine {
+public:
+    void ShowContents() override { asked.push_back(QStringLiteral("contents")); }
+    void ShowKeywordSearch() override { asked.push_back(QStringLiteral("search")); }
+    void ShowHowToUseHelp() override { asked.push_back(QStringLiteral("how to use")); }
+    void ShowTopic(int context) override {
+        asked.push_back(QStringLiteral("topic %1").arg(context));
+    }
+    QStringList asked; // "contents", "search", "how to use", "topic 1009", in order
+};
+
+class ScriptedProgramStarter final : public ProgramStarter {
+public:
+    struct Started {
+        QList<QByteArray> argv;
+        QByteArray workingDir;
+    };
+    int Start(const QList<QByteArray>& argv, const QByteArray& workingDir) override {
+        started.push_back({argv, workingDir});
+        return startResult;
+    }
+    int OpenWithDefault(const QByteArray& path) override {
+        opened.push_back(path);
+        return openResult;
+    }
+    int startResult = 0;
+    int openResult = 0;
+    std::vector<Started> started;
+    QList<QByteArray> opened;
+};
+
 struct ScriptedServices {
     ScriptedPrompter* prompter;
     ScriptedSounds* sounds;
     FixedScreenMetrics* screen;
     ScriptedInstanceLock* instance;
+    ScriptedHelpEngine* help;
+    ScriptedProgramStarter* starter;
 };
 
 // A bundle of scripted services; the returned pointers stay valid while `services` lives.

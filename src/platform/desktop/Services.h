@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -56,11 +57,39 @@ public:
     std::function<void(const QList<QByteArray>& files)> onFilesForwarded;
 };
 
+// The program's help: topics by context number, the contents, the keyword index and search.
+class HelpEngine {
+public:
+    virtual ~HelpEngine() = default;
+    virtual void ShowContents() = 0;
+    virtual void ShowKeywordSearch() = 0;
+    virtual void ShowHowToUseHelp() = 0;
+    // A context number without a topic of its own shows the contents.
+    virtual void ShowTopic(int context) = 0;
+};
+
+// Starts programs from argument vectors of bytes (never through a shell) and opens documents
+// with the desktop's default application for their type.
+class ProgramStarter {
+public:
+    // OpenWithDefault: no application is registered for the file's type.
+    static constexpr int kNoDefaultApplication = -1;
+
+    virtual ~ProgramStarter() = default;
+    // Starts argv[0] with the arguments `argv` in `workingDir`, in a session of its own; 0 when
+    // the program runs, else the errno of the failed start.
+    virtual int Start(const QList<QByteArray>& argv, const QByteArray& workingDir) = 0;
+    // 0 when the default application was started for `path`, kNoDefaultApplication, or an errno.
+    virtual int OpenWithDefault(const QByteArray& path) = 0;
+};
+
 struct Services {
     std::unique_ptr<Prompter> prompter;
     std::unique_ptr<Sounds> sounds;
     std::unique_ptr<ScreenMetrics> screen;
     std::unique_ptr<InstanceLock> instance;
+    std::unique_ptr<HelpEngine> help;
+    std::unique_ptr<ProgramStarter> starter;
 };
 
 // The real desktop: Qt message boxes, the primary screen, a per-user local socket named after
