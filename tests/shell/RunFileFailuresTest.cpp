@@ -19,6 +19,10 @@ struct RunFailure {
     const char* message;
 };
 
+void PrintTo(const RunFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RunFileFails : public LauncherSession, public ::testing::WithParamInterface<RunFailure> {
 public:
     using LauncherSession::ChooseProgram;

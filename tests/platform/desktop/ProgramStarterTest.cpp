@@ -75,6 +75,10 @@ const StartFailure kStartFailures[] = {
      ENOEXEC},
 };
 
+void PrintTo(const StartFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StartFails : public ::testing::TestWithParam<StartFailure> {};
 
 TEST_P(StartFails, WithTheErrnoOfTheExec) {
@@ -158,6 +162,10 @@ const ProgramFileCase kProgramFiles[] = {
     {"PictureMarkedExecutable", "BM\x01\x02", true, false},
     {"Empty", "", true, false},
 };
+
+void PrintTo(const ProgramFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProgramFile : public ::testing::TestWithParam<ProgramFileCase> {};
 
