@@ -133,6 +133,20 @@ TEST_F(LauncherRoutes, ARelativePathIsTakenInTheBrowsersFolder) {
     EXPECT_EQ(handles.starter->opened, QList<QByteArray>{B(file)});
 }
 
+TEST_F(LauncherRoutes, WithoutABrowserFolderARelativePathIsTakenInTheProcesssFolder) {
+    session->currentDir.clear();
+    shell::RunFile(*session, "rel.bmp", 0);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].text, "File not found.");
+
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(home.path());
+    const auto file = home.Write("rel.bmp", "BM");
+    shell::RunFile(*session, "rel.bmp", 0);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(handles.starter->opened, QList<QByteArray>{B(file)});
+}
+
 TEST_F(LauncherRoutes, TheProgramMenuListsTheStoredProgramsInOrderAndRunsThem) {
     const auto editor = Executable("bin/editor", "#!/bin/sh\n");
     session->settings.programs = {{"Editor", QString::fromStdString(editor.string())},

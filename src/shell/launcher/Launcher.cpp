@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace kv::shell {
@@ -63,12 +64,20 @@ QByteArray SearchPath() {
     return path.isEmpty() ? QByteArrayLiteral("/usr/bin:/bin") : path;
 }
 
-// A relative path is taken in the browser's folder, never in the process's.
+// A relative path is taken in the browser's folder; the process's folder only stands in when
+// the browser has none yet.
 QByteArray AbsolutePath(const app::Session& session, const QByteArray& path) {
     if (path.startsWith('/')) {
         return common::CleanPath(path);
     }
-    return common::CleanPath(common::WithSlash(session.currentDir) + path);
+    QByteArray folder = session.currentDir;
+    if (!folder.startsWith('/')) {
+        std::error_code failed;
+        const auto here = std::filesystem::current_path(failed);
+        folder =
+            (failed ? QByteArray("/") : QByteArray::fromStdString(here.string()) + '/') + folder;
+    }
+    return common::CleanPath(common::WithSlash(folder) + path);
 }
 
 // A program named without a folder is looked up on PATH; empty when it is not there.

@@ -25,6 +25,7 @@ OpenFileAsDialog::OpenFileAsDialog(const MediaTypeTable& table, const QByteArray
     : QDialog(parent) {
     setObjectName(QStringLiteral("OpenFileAs"));
     setWindowTitle(QStringLiteral("Open File As"));
+    setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(
         QStringLiteral("Open %1 as:").arg(common::DisplayPath(common::FileNameOf(path))), this);
