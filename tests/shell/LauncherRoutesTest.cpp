@@ -110,9 +110,9 @@ TEST_F(LauncherRoutes, APictureMarkedExecutableIsStillADocument) {
 
 TEST_F(LauncherRoutes, WinIniExtensionsRegisterAProgramWhenTheDesktopHasNone) {
     const auto viewer = Executable("kvx-viewer", "#!/bin/sh\n");
-    home.Write("WIN.INI",
-               "[Extensions]\nkvx=" + viewer.string() + " ^.kvx\nbmp=pbrush.exe ^.bmp\n");
-    session->settings.windowsIni.extensions = {"kvx", "bmp"};
+    home.Write("WIN.INI", "[Extensions]\nkvx=" + viewer.string() +
+                              " ^.kvx\nkvy=" + viewer.string() + "\nbmp=pbrush.exe ^.bmp\n");
+    session->settings.windowsIni.extensions = {"kvx", "kvy", "bmp"};
     handles.starter->openResult = platform::ProgramStarter::kNoDefaultApplication;
     const auto registered = home.Write("a.KVX", "data");
     const auto windowsOnly = home.Write("b.bmp", "BM");
@@ -121,8 +121,13 @@ TEST_F(LauncherRoutes, WinIniExtensionsRegisterAProgramWhenTheDesktopHasNone) {
     ASSERT_EQ(handles.starter->started.size(), 1u);
     EXPECT_EQ(handles.starter->started[0].argv, (QList<QByteArray>{B(viewer), B(registered)}));
 
+    const auto bare = home.Write("c.kvy", "data");
+    EXPECT_GT(shell::RunFile(*session, B(bare), 0), 31);
+    ASSERT_EQ(handles.starter->started.size(), 2u);
+    EXPECT_EQ(handles.starter->started[1].argv, (QList<QByteArray>{B(viewer), B(bare)}));
+
     EXPECT_EQ(shell::RunFile(*session, B(windowsOnly), 0), 31);
-    EXPECT_EQ(handles.starter->started.size(), 1u);
+    EXPECT_EQ(handles.starter->started.size(), 2u);
 }
 
 TEST_F(LauncherRoutes, ARelativePathIsTakenInTheBrowsersFolder) {

@@ -122,7 +122,8 @@ QByteArray ExtensionsProgram(const app::Session& session, const QByteArray& file
             std::string_view("Extensions"), key.toStdString(), "",
             session.settings.IniPath(QStringLiteral("WIN.INI")).toStdString());
         const QByteArray command = QByteArray::fromStdString(value.text).trimmed();
-        const QByteArray named = command.left(command.indexOf(' ')); // the program, without "^.ext"
+        const qsizetype blank = command.indexOf(' ');
+        const QByteArray named = blank < 0 ? command : command.left(blank); // without "^.ext"
         const QByteArray program = ResolveProgram(session, named);
         if (!program.isEmpty() && platform::IsProgramFile(program)) {
             return program;
