@@ -19,7 +19,7 @@ using LauncherRoutes = LauncherSession;
 
 TEST_F(LauncherRoutes, DigitZeroOpensWithTheDesktopDefaultEvenWithAProgramStored) {
     ChooseProgram(kBmpRow, "/usr/bin/viewer");
-    session->settings.launcherInit[kBmpRow - 1] = '0';
+    SetDigit(kBmpRow, '0');
     const auto file = home.Write("a.bmp", "BM");
 
     EXPECT_GT(shell::RunFile(*session, B(file), kBmpRow), 31);
@@ -79,17 +79,26 @@ TEST_F(LauncherRoutes, ALongExtensionUsesItsTypesRow) {
 
 TEST_F(LauncherRoutes, TheRowsAfterTheStoredOnesReadTheirOwnDigitAndZeroWhenMissing) {
     const auto file = home.Write("a.png", "\x89PNG");
-    ASSERT_EQ(session->settings.launcherInit.size(), 24);
+    ASSERT_TRUE(session->settings.WriteIniText("LAUNCHER", "Init", QString(24, '1')));
     ASSERT_TRUE(session->settings.WriteIniText("LAUNCHER", "Prog25", "Own\u00a5/x/png-viewer"));
     shell::RunFile(*session, B(file), kPngRow);
     EXPECT_EQ(handles.starter->opened, QList<QByteArray>{B(file)});
 
     const auto viewer = Executable("png-viewer", "#!/bin/sh\n");
     ChooseProgram(kPngRow, B(viewer));
-    EXPECT_EQ(session->settings.launcherInit.size(), 25);
+    EXPECT_EQ(session->settings.ReadIniText("LAUNCHER", "Init", ""), QString(25, '1'));
     shell::RunFile(*session, B(file), kPngRow);
     ASSERT_EQ(handles.starter->started.size(), 1u);
     EXPECT_EQ(handles.starter->started[0].argv, (QList<QByteArray>{B(viewer), B(file)}));
+}
+
+TEST_F(LauncherRoutes, AShortDigitStringIsIgnoredAsAtStart) {
+    ChooseProgram(kBmpRow, B(Executable("viewer", "#!/bin/sh\n")));
+    ASSERT_TRUE(session->settings.WriteIniText("LAUNCHER", "Init", "01"));
+    const auto file = home.Write("a.bmp", "BM");
+    shell::RunFile(*session, B(file), kBmpRow);
+    EXPECT_EQ(handles.starter->opened, QList<QByteArray>{B(file)});
+    EXPECT_TRUE(handles.starter->started.empty());
 }
 
 TEST_F(LauncherRoutes, AProgramGivenAsThePathRunsAsAProgram) {

@@ -36,22 +36,25 @@ protected:
         handles.starter = nullptr;
     }
 
-    // The type of media-type row `row` runs `program` (its digit 1 and its "Prog" key).
+    // The type of media-type row `row` runs `program`: its digit 1 and its "Prog" key in the
+    // settings file, as the Preferences save them.
     void ChooseProgram(int row, const QByteArray& program) {
+        SetDigit(row, '1');
         const int position = session->mediaTypes.LauncherPosition(row);
-        auto& settings = session->settings;
-        while (settings.launcherInit.size() < position) {
-            settings.launcherInit += '0';
+        ASSERT_TRUE(session->settings.WriteIniText(
+            "LAUNCHER", QStringLiteral("Prog%1").arg(position),
+            QStringLiteral("Own") + settings::kProgramSeparator + QString::fromUtf8(program)));
+    }
+
+    // The row's digit in [LAUNCHER] Init, the string lengthened with zeros as needed.
+    void SetDigit(int row, char digit) {
+        const int position = session->mediaTypes.LauncherPosition(row);
+        QString digits = session->settings.ReadIniText("LAUNCHER", "Init", QString(24, '0'));
+        while (digits.size() < position) {
+            digits += '0';
         }
-        settings.launcherInit[position - 1] = '1';
-        const QString value =
-            QStringLiteral("Own") + settings::kProgramSeparator + QString::fromUtf8(program);
-        if (position < static_cast<int>(settings.launcherPrograms.size())) {
-            settings.launcherPrograms[static_cast<std::size_t>(position)] = value;
-        } else {
-            ASSERT_TRUE(
-                settings.WriteIniText("LAUNCHER", QStringLiteral("Prog%1").arg(position), value));
-        }
+        digits[position - 1] = QChar(digit);
+        ASSERT_TRUE(session->settings.WriteIniText("LAUNCHER", "Init", digits));
     }
 
     std::filesystem::path Executable(const std::string& name, const std::string& text) {

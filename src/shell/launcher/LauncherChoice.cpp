@@ -25,16 +25,19 @@ QByteArray ChosenProgram(const settings::Store& store, const MediaTypeTable& tab
     if (position < 1) {
         return {};
     }
-    const QString& digits = store.launcherInit;
+    // Read as the settings file holds them now, so a choice the Preferences saved counts at
+    // once; a digit string shorter than its default is ignored, as at start.
+    const QString section = QStringLiteral("LAUNCHER");
+    const QString defaultDigits = QStringLiteral("000000000000000000000000");
+    QString digits = store.ReadIniText(section, QStringLiteral("Init"), defaultDigits);
+    if (digits.size() < defaultDigits.size()) {
+        digits = defaultDigits;
+    }
     if (position > digits.size() || digits.at(position - 1) == QChar('0')) {
         return {};
     }
-    // The stored rows were read at start; the rows after them are read as they stand now.
     const QString value =
-        position < static_cast<int>(store.launcherPrograms.size())
-            ? store.launcherPrograms[static_cast<std::size_t>(position)]
-            : store.ReadIniText(QStringLiteral("LAUNCHER"), QStringLiteral("Prog%1").arg(position),
-                                QStringLiteral("0"));
+        store.ReadIniText(section, QStringLiteral("Prog%1").arg(position), QStringLiteral("0"));
     if (value.size() <= 1) {
         return {};
     }

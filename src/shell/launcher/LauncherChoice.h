@@ -14,9 +14,9 @@ class MediaTypeTable;
 // their type (".jpeg" is the JPG row); 0, "(Default)", when no row but "*.*" takes it.
 int MediaTypeIndexOf(const MediaTypeTable& table, const QByteArray& path);
 
-// The program chosen in [LAUNCHER] for type `typeIndex`: empty when the type's digit is 0
-// (a missing digit reads 0), when no program is stored for it ("0" or one character), and
-// for "(Default)" and "*.*".
+// The program chosen in [LAUNCHER] of the settings file for type `typeIndex`: empty when the
+// type's digit is 0 (a missing digit reads 0), when no program is stored for it ("0" or one
+// character), and for "(Default)" and "*.*".
 QByteArray ChosenProgram(const settings::Store& store, const MediaTypeTable& table, int typeIndex);
 
 } // namespace kv::shell
