@@ -3,6 +3,7 @@
 #include "shell/launcher/Launcher.h"
 #include "shell/launcher/RunResults.h"
 
+#include <QApplication>
 #include <functional>
 
 namespace kv::test {
@@ -135,6 +136,31 @@ TEST_P(RunFileFails, WithTheMessageOfItsValueInACannotRunProgramBox) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, RunFileFails, ::testing::ValuesIn(kRunFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Sees which pointer the user has while the box is open.
+class PointerWatchingPrompter final : public platform::Prompter {
+public:
+    int MessageBox(const QString&, int, const QString&) override {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.push_back(cursor != nullptr ? cursor->shape() : Qt::BlankCursor);
+        return platform::kReplyOk;
+    }
+    std::vector<Qt::CursorShape> shapes;
+};
+
+using CannotRunBox = LauncherSession;
+
+TEST_F(CannotRunBox, ShowsTheNormalPointerOverAWaitingOneAndGivesItBack) {
+    auto prompter = std::make_unique<PointerWatchingPrompter>();
+    auto* watching = prompter.get();
+    session->services.prompter = std::move(prompter);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    shell::RunFile(*session, B(home.path() / "missing.bmp"), 0);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(watching->shapes, std::vector<Qt::CursorShape>{Qt::ArrowCursor});
+}
 
 struct ErrnoCase {
     int error;
