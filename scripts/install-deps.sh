@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins qt6-svg-dev
-  libgl-dev libegl-dev libxkbcommon-dev
+  libgl-dev libegl-dev libxkbcommon-dev libglib2.0-dev
   libmpv-dev libfluidsynth-dev libgraphicsmagick++1-dev libtiff-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format

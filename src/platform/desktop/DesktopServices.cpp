@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopInstanceLock.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/Services.h"
+#include "platform/desktop/launch/DesktopProgramStarter.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -138,6 +139,7 @@ Services MakeDesktopServices(const QString& programHome) {
     services.prompter = std::make_unique<DesktopPrompter>();
     services.screen = std::make_unique<DesktopScreenMetrics>();
     services.instance = std::make_unique<DesktopInstanceLock>(programHome);
+    services.starter = std::make_unique<DesktopProgramStarter>();
     return services;
 }
 
