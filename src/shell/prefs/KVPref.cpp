@@ -293,7 +293,7 @@ void KVPref::ShowCover() {
     if (path.isEmpty()) {
         image->setPixmap({});
         image->setText(QStringLiteral("(none)"));
-        shown->setText(QStringLiteral("No background picture: shows run on black."));
+        shown->setText(QStringLiteral("No background picture chosen."));
         Control<QPushButton>("CmdClearCover")->setEnabled(false);
         return;
     }
