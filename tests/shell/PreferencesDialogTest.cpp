@@ -284,6 +284,33 @@ TEST_F(Preferences, OkWritesProgramsLauncherMainAndTheConfirmations) {
     EXPECT_TRUE(handles.prompter->shown.empty());
 }
 
+TEST_F(Preferences, SystemDefaultLeavesATypeToTheDesktop) {
+    Load("[LAUNCHER]\nInit=010000000000000000000000\nProg2=gimp\xC2\xA5/usr/bin/gimp\n"
+         "Prog12=eog\xC2\xA5/usr/bin/eog\n");
+    auto dialog = Open();
+    QComboBox& types = Find<QComboBox>(*dialog, "Combo1");
+    types.setCurrentIndex(types.findData(2));
+    Find<QPushButton>(*dialog, "CmdDefault").click();
+    EXPECT_FALSE(Find<QCheckBox>(*dialog, "ChkAssoc").isChecked());
+    EXPECT_TRUE(Find<QLineEdit>(*dialog, "TxtAssoc").text().isEmpty());
+    // A program kept with digit 0 is kept: the digit alone decides.
+    types.setCurrentIndex(types.findData(12));
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "TxtAssoc").text(), "/usr/bin/eog");
+    EXPECT_FALSE(Find<QCheckBox>(*dialog, "ChkAssoc").isChecked());
+    Find<QPushButton>(*dialog, "CmdOK").click();
+    const auto vi95 = Ini("VI95.INI");
+    EXPECT_EQ(*vi95.Value("LAUNCHER", "Init"), "00000000000000000000000000");
+    EXPECT_EQ(vi95.Keys("LAUNCHER"), (std::vector<std::string>{"Init", "Prog12"}));
+}
+
+TEST_F(Preferences, ProgramSoundsCannotBeChosenWhileTheSystemsSoundsAreOff) {
+    home.Write("WIN.INI", "[windows]\nBeep=No\n");
+    Load("[MAIN]\n");
+    auto dialog = Open();
+    EXPECT_FALSE(Find<QCheckBox>(*dialog, "ChkSound").isEnabled());
+    EXPECT_FALSE(Find<QCheckBox>(*dialog, "ChkSound").isChecked());
+}
+
 TEST_F(Preferences, AnEmptiedProgramListDeletesTheWholeSection) {
     Load("[PROGRAM]\nUser1=Calc\xC2\xA5/usr/bin/calc\nUser2=Term\xC2\xA5/usr/bin/term\n"
          "[MAIN]\nlp=/tmp\n");

@@ -238,6 +238,11 @@ void KVPref::Fill() {
     confirm->setCheckState(confirmOn == 3   ? Qt::Checked
                            : confirmOn == 0 ? Qt::Unchecked
                                             : Qt::PartiallyChecked);
+    // With the system's sounds off the program's own stay silent, whatever is stored.
+    QCheckBox* sound = Control<QCheckBox>("ChkSound");
+    sound->setEnabled(windows.soundsOn);
+    sound->setToolTip(windows.soundsOn ? QString()
+                                       : QStringLiteral("The system's sounds are turned off."));
     Control<QCheckBox>("ChkConfirmCopy")->setChecked(store.ConfirmCopy == 1);
     Control<QCheckBox>("ChkMoveToTrash")->setChecked(store.MoveToTrash == 1);
     Control<QRadioButton>(QString("OptMouse(%1)").arg(store.DoubleClick == 1 ? 1 : 0))
