@@ -465,6 +465,13 @@ TEST_F(Preferences, ABackRowClickBringsItsRowToTheFront) {
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.TabRect(shell::kPageMouse).center());
     EXPECT_EQ(shell::FrontRowCaptions(tabs.Rows()), first);
     EXPECT_EQ(pages.currentWidget()->objectName(), "PageMouse");
+
+    // From the keyboard the pages follow one another, and the rows swap as with the mouse.
+    QTest::keyClick(&tabs, Qt::Key_Right);
+    EXPECT_EQ(shell::FrontRowCaptions(tabs.Rows()), second);
+    EXPECT_EQ(pages.currentWidget()->objectName(), "PageAutoPLAY");
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    EXPECT_EQ(pages.currentWidget()->objectName(), "PageMouse");
 }
 
 struct MouseCase {
