@@ -147,6 +147,20 @@ void Store::LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices) {
     OnLineBsr = ReadAtLeastDefault(kMain, "OnLineBsr", QString());
     FullScreenBitmap = ReadAtLeastDefault(kMain, "FullScreenBitmap", QString());
     ReadBatch();
+    ReadOwnMainKeys();
+    atStart_ = {TextEd,
+                AudioCtl,
+                OnLineBsr,
+                FullScreenBitmap,
+                programs,
+                launcherPrograms,
+                launcherInit,
+                windowsIni.ConfirmDelete,
+                windowsIni.ConfirmSubDel,
+                windowsIni.ConfirmReplace,
+                ConfirmCopy,
+                MoveToTrash,
+                DoubleClick};
 }
 
 void Store::ReadPrograms() {
@@ -163,11 +177,23 @@ void Store::ReadPrograms() {
 }
 
 void Store::ReadLauncher() {
-    for (int i = 1; i <= 23; ++i) {
+    for (int i = 1; i <= kLauncherPositions; ++i) {
         launcherPrograms[static_cast<std::size_t>(i)] =
-            ReadIniText("LAUNCHER", QString("Prog%1").arg(i), "0");
+            i == kUnreadLauncherPosition ? QString()
+                                         : ReadIniText("LAUNCHER", QString("Prog%1").arg(i), "0");
     }
-    launcherInit = ReadAtLeastDefault("LAUNCHER", "Init", "000000000000000000000000");
+    launcherInit = ReadAtLeastDefault("LAUNCHER", "Init", kDefaultLauncherInit);
+}
+
+void Store::ReadOwnMainKeys() {
+    const auto flag = [&](const QString& key, int fallback) {
+        bool ok = false;
+        const int value = ReadIniText(kMain, key, QString()).trimmed().toInt(&ok);
+        return ok ? (value != 0 ? 1 : 0) : fallback;
+    };
+    ConfirmCopy = flag("ConfirmCopy", 1);
+    MoveToTrash = flag("MoveToTrash", 0);
+    DoubleClick = flag("DoubleClick", 0);
 }
 
 void Store::ReadBatch() {
@@ -281,6 +307,79 @@ SaveReport Store::SaveWinFileSettings() {
                     {settings, "ConfirmSubDel", QString::number(windowsIni.ConfirmSubDel)},
                     {settings, "ConfirmReplace", QString::number(windowsIni.ConfirmReplace)},
                 });
+}
+
+SaveReport Store::SavePreferences() {
+    SaveReport report;
+    report.file = SettingsPath();
+    if (!unreadableAtStart_.isEmpty()) {
+        report.failure = unreadableAtStart_;
+        report.unreadable = true;
+        return report;
+    }
+    profile::ProfileOnDisk& disk = File(SettingsPath());
+    report.unreadable = disk.ReadError().has_value();
+    const auto failure = disk.Update([&](profile::ProfileFile& profile) {
+        const auto set = [&](const QString& section, const QString& key, const QString& value) {
+            if (!profile.SetValue(Utf8(section), Utf8(key), Utf8(value))) {
+                report.refused.push_back("[" + section + "] " + key);
+            }
+        };
+        profile.RemoveSection("PROGRAM");
+        for (std::size_t n = 0; n < programs.size(); ++n) {
+            set("PROGRAM", QString("User%1").arg(n + 1),
+                programs[n].caption + kProgramSeparator + programs[n].path);
+        }
+        profile.RemoveSection("LAUNCHER");
+        set("LAUNCHER", "Init", launcherInit);
+        for (int i = 1; i <= kLauncherPositions; ++i) {
+            const QString& program = launcherPrograms[static_cast<std::size_t>(i)];
+            if (i != kUnreadLauncherPosition && LauncherProgramSet(program)) {
+                set("LAUNCHER", QString("Prog%1").arg(i), program);
+            }
+        }
+        set(kMain, "TextEd", TextEd);
+        set(kMain, "AudioCtl", AudioCtl);
+        set(kMain, "OnLineBsr", OnLineBsr);
+        set(kMain, "FullScreenBitmap", FullScreenBitmap);
+        set(kMain, "ConfirmCopy", QString::number(ConfirmCopy));
+        set(kMain, "MoveToTrash", QString::number(MoveToTrash));
+        set(kMain, "DoubleClick", QString::number(DoubleClick));
+    });
+    if (failure) {
+        report.failure = FromUtf8(*failure);
+        report.refused.clear();
+    }
+    return report;
+}
+
+void Store::RestorePreferencesReadAtStart() {
+    InitOptions start = ParseInitString(InitAtStart);
+    if (!windowsIni.soundsOn) {
+        start.programSounds = 0;
+    }
+    start.windowTop = init.windowTop;
+    start.windowLeft = init.windowLeft;
+    start.ditherMethod = init.ditherMethod;
+    start.colourReduction = init.colourReduction;
+    start.colourIncrease = init.colourIncrease;
+    init = start;
+    if (!ApplyVolumeString(VolumeAtStart, &volumes)) {
+        ApplyVolumeString(kDefaultVolumeString, &volumes);
+    }
+    TextEd = atStart_.TextEd;
+    AudioCtl = atStart_.AudioCtl;
+    OnLineBsr = atStart_.OnLineBsr;
+    FullScreenBitmap = atStart_.FullScreenBitmap;
+    programs = atStart_.programs;
+    launcherPrograms = atStart_.launcherPrograms;
+    launcherInit = atStart_.launcherInit;
+    windowsIni.ConfirmDelete = atStart_.ConfirmDelete;
+    windowsIni.ConfirmSubDel = atStart_.ConfirmSubDel;
+    windowsIni.ConfirmReplace = atStart_.ConfirmReplace;
+    ConfirmCopy = atStart_.ConfirmCopy;
+    MoveToTrash = atStart_.MoveToTrash;
+    DoubleClick = atStart_.DoubleClick;
 }
 
 UserProgram SplitProgramValue(const QString& value) {

@@ -2,6 +2,7 @@
 
 #include "platform/profile/ProfileOnDisk.h"
 #include "settings/InitOptions.h"
+#include "settings/LauncherDigits.h"
 #include "settings/VolumeString.h"
 #include "settings/WindowSize.h"
 #include "settings/WindowsKind.h"
@@ -99,6 +100,14 @@ public:
     // could not be read at the first read, even if it can be now.
     SaveReport SaveSettings(const QString& lastDirectory, const WindowPlacement& placement);
     SaveReport SaveWinFileSettings();
+    // What OK of the preferences writes to VI95.INI, in one replacement: [PROGRAM] rebuilt
+    // (an empty list leaves no section), [LAUNCHER] rebuilt with only the programs that are
+    // set, then the [MAIN] programs and the keys of its own. [MAIN] Init waits for the exit.
+    SaveReport SavePreferences();
+    // Every value the preferences edit back to what this run read at start: Init and dV parsed
+    // again, the rest as kept by LoadSettings. The window's place and the colour menus stay;
+    // nothing is written.
+    void RestorePreferencesReadAtStart();
 
     // The values, as read (and as changed by the program since).
     QString lp;
@@ -112,11 +121,16 @@ public:
     QString OnLineBsr;
     QString FullScreenBitmap;
     std::vector<UserProgram> programs;
-    std::array<QString, 24> launcherPrograms; // index 1-23 = media-type row; "0" = none
-    QString launcherInit = QStringLiteral("000000000000000000000000");
+    // Index = [LAUNCHER] position (LauncherDigits.h); "0" = none.
+    std::array<QString, kLauncherPositions + 1> launcherPrograms;
+    QString launcherInit = kDefaultLauncherInit;
     BatchSettings batch;
     WindowsIniValues windowsIni;
     QStringList batchSaveAsPatterns;
+    // [MAIN] keys of their own, for what the packed strings never held.
+    int ConfirmCopy = 1; // ask before copying or moving files
+    int MoveToTrash = 0; // deleted files go to the desktop's trash
+    int DoubleClick = 0; // what a double click in the lists does: 0 launch, 1 play/preview
 
 private:
     // The reading rule of the keys that ignore a stored value shorter than the default.
@@ -137,7 +151,19 @@ private:
     void ReadBatch();
     void ReadWindowsIni(WindowsKind kind, const MediaDeviceProbe& devices);
 
+    // The values the preferences edit, as LoadSettings read them.
+    struct PreferencesAtStart {
+        QString TextEd, AudioCtl, OnLineBsr, FullScreenBitmap;
+        std::vector<UserProgram> programs;
+        std::array<QString, kLauncherPositions + 1> launcherPrograms;
+        QString launcherInit = kDefaultLauncherInit;
+        int ConfirmDelete = 1, ConfirmSubDel = 1, ConfirmReplace = 1;
+        int ConfirmCopy = 1, MoveToTrash = 0, DoubleClick = 0;
+    };
+    void ReadOwnMainKeys();
+
     QString homeDir_;
+    PreferencesAtStart atStart_;
     mutable std::map<QString, profile::ProfileOnDisk> files_;
     QString unreadableAtStart_; // why VI95.INI could not be read at the first read
 };

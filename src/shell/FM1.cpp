@@ -452,6 +452,7 @@ void FM1::ApplyLoadedSettings() {
         Combo1.addItem(table.Caption(i), i);
     }
     Combo1.setCurrentIndex(0);
+    doubleClickPlays_ = session_.settings.DoubleClick == 1;
     if (session_.settings.init.hoverTips == 1) {
         Timer4.start();
     }

@@ -115,6 +115,12 @@ public:
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 
+    // Preferences the window follows as soon as they change: what a double click in the
+    // lists does (button 2 the opposite), and the Program menu made again from the settings.
+    void SetDoubleClickPlays(bool plays) { doubleClickPlays_ = plays; }
+    bool DoubleClickPlays() const { return doubleClickPlays_; }
+    std::function<void()> rebuildProgramMenu;
+
     // Controls, named as the program names them. Containers come first: members are destroyed
     // in reverse order, so every control goes before the frame that holds it.
     std::array<QFrame, 4> PanTab;
@@ -210,6 +216,7 @@ private:
     std::vector<fs::Volume> shownVolumes_;
     bool expandedLayout_ = false;
     bool hiddenShown_ = false;
+    bool doubleClickPlays_ = false;
     int clickedRow_ = -1; // the row under the mouse at the last button-2 press
     MainWindowSizes sizes_;
     bool applyingLayout_ = false;
