@@ -33,7 +33,7 @@ public:
     bool TipsOn() const { return timer_.isActive(); }
 
     const QLabel& Label() const { return *label_; }
-    bool TipShown() const { return label_->isVisible(); }
+    bool TipShown() const { return !label_->isHidden(); }
     const TipTarget& Hovered() const { return hovered_; }
     int IdleTicks() const { return rule_.IdleTicks(); }
 
