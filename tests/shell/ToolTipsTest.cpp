@@ -1,6 +1,7 @@
 #include "shell/buttons/ToolTips.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 using kv::shell::ShowToolTip;
@@ -28,6 +29,10 @@ std::string GroupName(TipGroup group) {
         return "Batch";
     }
     return "Unknown";
+}
+
+void PrintTo(const TipCase& c, std::ostream* out) {
+    *out << GroupName(c.group) << " " << c.index;
 }
 
 class TipText : public ::testing::TestWithParam<TipCase> {};
