@@ -99,6 +99,7 @@ TEST_F(MainToolbarTest, TheSecondBarAndTheViewPanelHaveTheirTips) {
         tips.Tick();
         EXPECT_TRUE(tips.TipShown()) << name;
         EXPECT_EQ(tips.Label().text().toStdString(), tip);
+        EXPECT_EQ(Child<QWidget>(window, name).accessibleName().toStdString(), tip);
     }
     // The mouse over the file list is over no button.
     QEvent enter(QEvent::Enter);

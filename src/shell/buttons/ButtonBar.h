@@ -21,8 +21,8 @@ struct BarButton {
 };
 
 // A row of picture buttons, each following a command's action: enabled or greyed as the
-// action is, triggering it when clicked, hidden while it has no action. The buttons are named
-// `name(index)`.
+// action is, triggering it when clicked, hidden while it has no action (or its action is
+// hidden). The buttons are named `name(index)`.
 class ButtonBar final : public QWidget {
     Q_OBJECT
 public:

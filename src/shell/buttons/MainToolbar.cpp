@@ -72,14 +72,19 @@ MainToolbar::MainToolbar(const QString& picturesFolder, QMainWindow& window, QTi
     addWidget(strip);
 
     Tips = new HoverTips(window, hoverTimer);
+    // A picture button is read out by its tip.
+    const auto watch = [this](QWidget& button, TipGroup group, int index) {
+        Tips->Watch(button, group, index);
+        button.setAccessibleName(ShowToolTip(group, index));
+    };
     for (int code : BButton->Indexes()) {
-        Tips->Watch(*BButton->Button(code), TipGroup::MainBar, code);
+        watch(*BButton->Button(code), TipGroup::MainBar, code);
     }
     for (int i : BButton2->Indexes()) {
-        Tips->Watch(*BButton2->Button(i), TipGroup::MainBar, kSecondBarFirstCode + i);
+        watch(*BButton2->Button(i), TipGroup::MainBar, kSecondBarFirstCode + i);
     }
-    Tips->Watch(*Panel->Image4, TipGroup::ViewPanel, 0);
-    Tips->Watch(*Panel->Image5, TipGroup::ViewPanel, 1);
+    watch(*Panel->Image4, TipGroup::ViewPanel, 0);
+    watch(*Panel->Image5, TipGroup::ViewPanel, 1);
 }
 
 void MainToolbar::SetCommandActions(const std::array<QAction*, 17>& actions) {
