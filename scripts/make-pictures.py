@@ -207,6 +207,54 @@ def rc_bb():
     return 28, 26, cells
 
 
+# Second toolbar and the open-as button of the main toolbar, 28 x 26, numbered as rcBB:
+# button i has cell 3i released, 3i + 1 pressed, 3i + 2 greyed.
+def text_page(x, y, c):
+    fill = "#ffffff" if c == INK else "none"
+    lines = "".join(f'<path d="M{x + 2} {y + 4 + 3 * i} H{x + 9}" stroke="{c}" stroke-width="1"/>'
+                    for i in range(4))
+    return (f'<path d="M{x} {y} H{x + 9} L{x + 12} {y + 3} V{y + 17} H{x} Z" fill="{fill}" '
+            f'stroke="{c}" stroke-width="1"/>' + lines)
+
+
+def sliders(c):
+    out = []
+    for i, knob in enumerate((16, 9, 19)):
+        y = 7 + 6 * i
+        out.append(f'<path d="M5 {y} H23" stroke="{c}" stroke-width="1.5"/>')
+        fill = "#ffffff" if c == INK else "none"
+        out.append(f'<rect x="{knob - 2}" y="{y - 3}" width="4" height="6" fill="{fill}" stroke="{c}"/>')
+    return "".join(out)
+
+
+TOOLBAR2 = [
+    # text editor: a page of text and a pencil writing on it
+    lambda c: (text_page(5, 4, c) +
+               f'<path d="M24 6 L14 18 L12 21 L15 19 L25 7 Z" fill="{"#ffd040" if c == INK else "none"}" stroke="{c}"/>'),
+    # on-line viewer: a globe
+    lambda c: (f'<circle cx="14" cy="13" r="8" fill="{"#80c0ff" if c == INK else "none"}" stroke="{c}" stroke-width="1.2"/>'
+               f'<ellipse cx="14" cy="13" rx="3.5" ry="8" fill="none" stroke="{c}"/>'
+               f'<path d="M6 13 H22 M7.5 9 H20.5 M7.5 17 H20.5" stroke="{c}" stroke-width="1"/>'),
+    # preferences: three sliders
+    sliders,
+    # reset preferences: an arrow turning back
+    lambda c: (f'<path d="M8.5 16.5 A6.5 6.5 0 1 0 8.5 8.5" fill="none" stroke="{c}" stroke-width="2.5"/>'
+               f'<path d="M4 5 L11 5 L5 12 Z" fill="{c}"/>'),
+    # open file as: a page and an arrow into a program window
+    lambda c: (page(3, 5, c) +
+               f'<rect x="15" y="9" width="10" height="10" fill="{"#ffffff" if c == INK else "none"}" stroke="{c}"/>'
+               f'<rect x="15" y="9" width="10" height="3" fill="{"#000080" if c == INK else c}"/>'
+               f'<path d="M9 15 H18 M15.5 12.5 L18 15 L15.5 17.5" stroke="{c}" stroke-width="1.5" fill="none"/>'),
+]
+
+
+def rc_bb2():
+    cells = []
+    for glyph in TOOLBAR2:
+        cells += [with_states(glyph, 28, 26, s) for s in ("up", "down", "grey")]
+    return 28, 26, cells
+
+
 def write_strip(folder, name, strip):
     w, h, cells = strip
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * len(cells)}" height="{h}" '
@@ -226,6 +274,7 @@ def main():
     write_strip(folder, "PicClip3", pic_clip3())
     write_strip(folder, "PicClip7", pic_clip7())
     write_strip(folder, "rcBB", rc_bb())
+    write_strip(folder, "rcBB2", rc_bb2())
 
 
 if __name__ == "__main__":

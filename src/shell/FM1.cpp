@@ -14,6 +14,7 @@
 #include "shell/MainWindowGeometry.h"
 #include "shell/NameOrder.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/buttons/MainToolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -102,6 +103,16 @@ FM1::FM1(app::Session& session) : session_(session), client_(new QWidget(this)) 
     client_->installEventFilter(this);
     BuildControls();
     BuildMenus();
+    Toolbar = new MainToolbar(session_.options.shareDir + "/pictures", *this, Timer4);
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+    for (QWidget* list :
+         {Dir1.viewport(), File1.viewport(), lstFoundFiles.viewport(), LstBatch.viewport()}) {
+        Toolbar->Tips->WatchList(*list);
+    }
+}
+
+int FM1::HeightAboveClient() const {
+    return menuBar()->sizeHint().height() + (Toolbar ? Toolbar->sizeHint().height() : 0);
 }
 
 FM1::~FM1() {
@@ -349,7 +360,7 @@ void FM1::LayOutControls() {
 }
 
 void FM1::ApplyLayoutHeight() {
-    const int menu = menuBar()->sizeHint().height();
+    const int menu = HeightAboveClient();
     const QSize start = StartClientSize(expandedLayout_);
     applyingLayout_ = true;
     setMinimumSize(start.width(), start.height() + menu);
@@ -390,8 +401,8 @@ void FM1::PlaceAtStart() {
     // The frame the window manager adds around the client area and the menu bar.
     const auto* metrics = session_.services.screen.get();
     const int frame = metrics ? metrics->FrameWidth() : 0;
-    const QSize border(2 * frame, menuBar()->sizeHint().height() + 2 * frame +
-                                      (metrics ? metrics->CaptionHeight() : 0));
+    const QSize border(2 * frame,
+                       HeightAboveClient() + 2 * frame + (metrics ? metrics->CaptionHeight() : 0));
     const auto& kept = settings.windowSize;
     const MainWindowSizes wanted{kept.width, kept.compactHeight, kept.expandedHeight,
                                  kept.maximized};

@@ -36,6 +36,8 @@ class Session;
 
 namespace kv::shell {
 
+class MainToolbar;
+
 // The program's own effect sounds, beside the message kinds 16, 32, 48 and 64.
 enum EffectSound { kSoundGo = 1, kSoundStop = 2, kSoundComplete = 3 };
 
@@ -145,6 +147,8 @@ public:
     std::array<QLabel, 2> Label2;
     QLineEdit SearchSpec;
     std::array<QLabel, 3> ImgAnim;
+    // The button bars `BButton` and `BButton2`, the view panel and their hover tips.
+    MainToolbar* Toolbar = nullptr;
     info::InfoPanel InfoPanel1; // Text1, Label8, Check3D1, PanIcon and the settings area
 
     // The owner of the open element; without one nothing opens and the information panel
@@ -188,6 +192,8 @@ private:
     // The stored size and position, brought within the screens.
     void PlaceAtStart();
     void KeepClientSize();
+    // The menu bar and the toolbar above the client area.
+    int HeightAboveClient() const;
     void StoreSizes();
     void FillDriveList();
     void FillDriveList(std::vector<fs::Volume> volumes);

@@ -13,13 +13,15 @@ namespace {
 // A started program whose VI95.INI holds the given [MAIN] lines.
 class MainWindowSize : public test::StartedProgram {
 protected:
-    // Resizes the window so that its client area below the menu bar is `client`.
+    static QSize Client(shell::FM1& window) { return window.centralWidget()->size(); }
+
+    // Resizes the window so that its client area below the menu bar and the toolbar is
+    // `client`.
     static void ResizeClient(shell::FM1& window, QSize client) {
-        window.resize(client.width(), client.height() + window.menuBar()->height());
+        const int above = window.height() - Client(window).height();
+        window.resize(client.width(), client.height() + above);
         QApplication::processEvents();
     }
-
-    static QSize Client(shell::FM1& window) { return window.centralWidget()->size(); }
 };
 
 } // namespace

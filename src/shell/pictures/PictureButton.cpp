@@ -1,8 +1,8 @@
-#include "play/windows/PictureButton.h"
+#include "shell/pictures/PictureButton.h"
 
 #include <QPainter>
 
-namespace kv::play {
+namespace kv::shell {
 
 PictureButton::PictureButton(const PictureClip& clip, QWidget* parent)
     : QAbstractButton(parent), clip_(clip) {
@@ -31,4 +31,4 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace kv::play
+} // namespace kv::shell
