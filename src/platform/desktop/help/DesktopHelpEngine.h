@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/desktop/Services.h"
+#include "platform/desktop/help/HelpIndex.h"
+
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+namespace kv::platform {
+
+class HelpWindow;
+
+// The help engine of the desktop: one help window, made when help is first asked for and
+// brought to the front by every later question. Topics are read from `helpDir`.
+class DesktopHelpEngine final : public HelpEngine {
+public:
+    explicit DesktopHelpEngine(QString helpDir);
+    ~DesktopHelpEngine() override;
+
+    void ShowContents() override;
+    void ShowKeywordSearch() override;
+    void ShowHowToUseHelp() override;
+    void ShowTopic(int context) override;
+
+private:
+    HelpWindow& Window();
+    const HelpIndex& Index();
+
+    QString helpDir_;
+    std::optional<HelpIndex> index_;
+    QPointer<HelpWindow> window_;
+};
+
+// The help folder of this program: share/kestrelvista95/help beside the executable in a
+// build tree, ../share/kestrelvista95/help when installed.
+QString FindHelpDir();
+
+} // namespace kv::platform
