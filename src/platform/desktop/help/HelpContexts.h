@@ -32,6 +32,7 @@ inline constexpr int kAbout = 1110;
 inline constexpr int kMainWindow = 1111;
 inline constexpr int kOpenFileAs = 1112;
 inline constexpr int kLaunching = 1113;
+inline constexpr int kCommands = 1114;
 inline constexpr int kViewerWindows = 1120;
 inline constexpr int kAudioControls = 1121;
 inline constexpr int kAutoPlay = 1130;
