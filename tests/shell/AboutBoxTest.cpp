@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -261,8 +262,11 @@ TEST_F(AboutBox, ShowsTheReportAndStartsTheInstalledProgram) {
     qputenv("PATH", Path());
     const Seen seen = Open([](QDialog& box) { box.findChild<QPushButton*>("CmdSys")->click(); });
     EXPECT_EQ(Text(seen.title), "About Kestrelvista 95");
-    EXPECT_EQ(seen.report,
-              shell::AboutReportText(*session->services.facts, 15, 15).replace("\r\n", "\n"));
+    // The lines of the report, each run of TABs one TAB to the value column.
+    EXPECT_EQ(Text(seen.report), Text(shell::AboutReportText(*session->services.facts, 15, 15)
+                                          .replace("\r\n", "\n")
+                                          .replace(QRegularExpression("\t+"), "\t")));
+    EXPECT_TRUE(seen.report.contains("\nMemory: \t8,192MB Free\n"));
     EXPECT_TRUE(seen.report.contains("16,777,216  (24-bit)"));
     EXPECT_TRUE(seen.sysEnabled);
     EXPECT_EQ(seen.panel.top(), 205);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
@@ -20,37 +21,28 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 250;
 
-// The tab distance that puts every value of the report in one column: a label followed by k
-// TABs must end its last TAB at the widest run of TABs. The smallest such distance, or a
-// plain one when the font allows none.
-qreal ReportTabStop(const QString& report, const QFontMetricsF& metrics) {
-    struct Label {
-        qreal width;
-        int tabs;
-    };
-    std::vector<Label> labels;
-    int column = 0;
-    for (const QString& line : report.split(QStringLiteral("\r\n"))) {
+// The report aligns its values with runs of TABs made for another font. Shown here, each run
+// is one TAB to a stop just past the widest label, so the values stand in one column in
+// whatever font the box has.
+struct AlignedReport {
+    QString text;
+    qreal tabStop = 0;
+};
+
+AlignedReport AlignReport(const QString& report, const QFontMetricsF& metrics) {
+    static const QRegularExpression tabs(QStringLiteral("\\t+"));
+    AlignedReport aligned;
+    QStringList lines = report.split(QStringLiteral("\r\n"));
+    for (QString& line : lines) {
         const auto tab = line.indexOf(QLatin1Char('\t'));
-        if (tab < 0) {
-            continue;
-        }
-        int tabs = 0;
-        while (tab + tabs < line.size() && line[tab + tabs] == QLatin1Char('\t')) {
-            ++tabs;
-        }
-        labels.push_back({metrics.horizontalAdvance(line.left(tab)), tabs});
-        column = std::max(column, tabs);
-    }
-    for (int distance = 8; distance <= 400; ++distance) {
-        const bool fits = std::all_of(labels.begin(), labels.end(), [&](const Label& label) {
-            return static_cast<int>(label.width / distance) == column - label.tabs;
-        });
-        if (fits) {
-            return distance;
+        if (tab >= 0) {
+            aligned.tabStop = std::max(aligned.tabStop, metrics.horizontalAdvance(line.left(tab)));
+            line.replace(tabs, QStringLiteral("\t"));
         }
     }
-    return metrics.averageCharWidth() * 10;
+    aligned.tabStop += metrics.averageCharWidth() * 2;
+    aligned.text = lines.join(QLatin1Char('\n'));
+    return aligned;
 }
 
 } // namespace
@@ -60,21 +52,29 @@ frmAbout::frmAbout(const QString& report, bool systemInformation, QWidget* paren
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Kestrelvista 95"));
     setFixedSize(kWidth, kHeight);
+    // Modal to its window only, so that the help it opens stays usable beside it.
+    if (parent) {
+        setWindowModality(Qt::WindowModal);
+    }
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("ImgIcon"));
     icon->setGeometry(12, 10, 48, 48);
-    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    const QIcon programIcon = QApplication::windowIcon();
+    icon->setPixmap(programIcon.pixmap(48, 48));
+    // Without the program's icon (not installed) the name takes its place.
+    const int textLeft = programIcon.isNull() ? 12 : 72;
+    icon->setVisible(!programIcon.isNull());
     auto* name = new QLabel(QStringLiteral("Kestrelvista 95"), this);
     name->setObjectName(QStringLiteral("LblProduct"));
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     name->setFont(big);
-    name->setGeometry(72, 10, kWidth - 84, 28);
+    name->setGeometry(textLeft, 10, kWidth - textLeft - 12, 28);
     auto* line = new QLabel(QStringLiteral("Multimedia file manager"), this);
     line->setObjectName(QStringLiteral("LblLine"));
-    line->setGeometry(72, 38, kWidth - 84, 20);
+    line->setGeometry(textLeft, 38, kWidth - textLeft - 12, 20);
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("Text1"));
@@ -82,9 +82,9 @@ frmAbout::frmAbout(const QString& report, bool systemInformation, QWidget* paren
     text_->setFocusPolicy(Qt::NoFocus);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setGeometry(12, 66, kWidth - 24, 132);
-    text_->setTabStopDistance(ReportTabStop(report, QFontMetricsF(text_->font())));
-    // The report's lines end in CR LF; the box shows lines.
-    text_->setPlainText(QString(report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const AlignedReport aligned = AlignReport(report, QFontMetricsF(text_->font()));
+    text_->setTabStopDistance(aligned.tabStop);
+    text_->setPlainText(aligned.text);
 
     // A lower, shorter panel when there is no system-information program.
     auto* panel = new QFrame(this);

@@ -63,6 +63,11 @@ TEST_F(HelpWindowTest, AContextShowsItsTopicAndAnUnknownOneTheContents) {
     engine.ShowTopic(1009);
     EXPECT_EQ(ShownFile(), "preferences.html");
     EXPECT_EQ(Window().windowTitle(), "Kestrelvista 95 Help - Preferences");
+    // The contents follow the topic shown.
+    auto* tree = Find<QTreeWidget>("HelpContentsTree");
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0).toStdString(), "Preferences");
+    EXPECT_TRUE(tree->currentItem()->isSelected());
     engine.ShowTopic(4242);
     EXPECT_EQ(ShownFile(), "contents.html");
     engine.ShowTopic(1);
@@ -97,11 +102,18 @@ TEST_F(HelpWindowTest, TheContentsTreeOpensItsTopics) {
     EXPECT_NE(items[0]->parent(), nullptr);
     emit tree->itemClicked(items[0], 0);
     EXPECT_EQ(ShownFile(), "label-disk.html");
+    // A link followed in the topic moves the contents along.
+    auto* view = Find<QTextBrowser>("HelpTopicView");
+    view->setSource(view->source().resolved(QUrl("image-window.html")));
+    EXPECT_EQ(ShownFile(), "image-window.html");
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0).toStdString(), "The Image Window");
 }
 
 TEST_F(HelpWindowTest, TheKeywordIndexFindsTopics) {
     engine.ShowKeywordSearch();
     EXPECT_EQ(Find<QTabWidget>("HelpTabs")->currentIndex(), 1);
+    EXPECT_EQ(ShownFile(), "contents.html");
     auto* text = Find<QLineEdit>("HelpIndexText");
     QTest::keyClicks(text, "burk");
     EXPECT_EQ(Items("HelpIndexList"), "Burkes");

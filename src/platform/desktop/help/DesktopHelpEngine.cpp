@@ -38,6 +38,9 @@ void DesktopHelpEngine::ShowContents() {
 
 void DesktopHelpEngine::ShowKeywordSearch() {
     HelpWindow& window = Window();
+    if (!window.ShowsATopic()) {
+        window.ShowTopicFile(kContentsTopic);
+    }
     window.BringToFront();
     window.ShowIndexTab();
 }

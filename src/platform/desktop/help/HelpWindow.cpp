@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -73,12 +74,21 @@ HelpWindow::HelpWindow(QString helpDir, HelpIndex index)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
 
+    // A click on the Index or Search tab puts the typing where it is meant.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1) {
+            indexText_->setFocus();
+        } else if (page == 2) {
+            searchText_->setFocus();
+        }
+    });
     connect(home, &QPushButton::clicked, this, [this] { ShowTopicFile(kContentsTopic); });
     connect(back_, &QPushButton::clicked, view_, &QTextBrowser::backward);
     connect(forward_, &QPushButton::clicked, view_, &QTextBrowser::forward);
     connect(view_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(view_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
-    connect(view_, &QTextBrowser::sourceChanged, this, [this] { TopicShown(); });
+    connect(view_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { TopicShown(url); });
 }
 
 QWidget* HelpWindow::BuildContentsPage() {
@@ -210,16 +220,18 @@ void HelpWindow::ShowTopicFile(const QString& file) {
         setWindowTitle(QStringLiteral("Kestrelvista 95 Help"));
         return;
     }
-    view_->setSource(QUrl::fromLocalFile(path));
-    TopicShown();
+    const QUrl url = QUrl::fromLocalFile(path);
+    view_->setSource(url);
+    TopicShown(url);
 }
 
-void HelpWindow::TopicShown() {
+void HelpWindow::TopicShown(const QUrl& url) {
     const QString title = view_->documentTitle();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Kestrelvista 95 Help")
                                    : QStringLiteral("Kestrelvista 95 Help - %1").arg(title));
-    // The contents follow the topic shown, wherever it was reached from.
-    const QString file = QFileInfo(view_->source().toLocalFile()).fileName();
+    // The contents follow the topic shown, wherever it was reached from (the view's source
+    // is not yet the new one while it tells of the change).
+    const QString file = QFileInfo(url.toLocalFile()).fileName();
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
         if ((*it)->data(0, kFileRole).toString() == file) {
             const QSignalBlocker quiet(contents_);
@@ -227,6 +239,10 @@ void HelpWindow::TopicShown() {
             break;
         }
     }
+}
+
+bool HelpWindow::ShowsATopic() const {
+    return !view_->document()->isEmpty();
 }
 
 void HelpWindow::ShowIndexTab() {

@@ -12,6 +12,7 @@ class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 class QTreeWidget;
+class QUrl;
 
 namespace kv::platform {
 
@@ -24,6 +25,8 @@ public:
 
     // Shows `file` of the help folder (a topic that is not there shows a notice instead).
     void ShowTopicFile(const QString& file);
+    // True once a topic (or the notice of a missing one) is shown.
+    bool ShowsATopic() const;
     void ShowIndexTab();
     void ShowSearchTab();
     void ShowContentsTab();
@@ -37,7 +40,7 @@ private:
     void FillKeywords(const QString& typed);
     void RunSearch();
     void OpenIndexSelection();
-    void TopicShown();
+    void TopicShown(const QUrl& url);
 
     QString helpDir_;
     HelpIndex index_;
