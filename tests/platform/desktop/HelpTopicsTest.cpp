@@ -33,10 +33,19 @@ TEST_P(EveryContextNumber, OpensATopicFileThatExists) {
     EXPECT_TRUE(TopicExists(found->second)) << found->second.toStdString();
 }
 
+std::string ContextName(const ::testing::TestParamInfo<int>& info) {
+    return "Context" + std::to_string(info.param);
+}
+
+// The numbers of the menu tables as they stand, whatever the constants say.
+constexpr int kMenuContexts[] = {1,    1001, 1002, 1003, 1004, 1005, 1007, 1008,
+                                 1009, 1010, 1011, 1014, 1015, 1016, 1020, 1022};
+
+INSTANTIATE_TEST_SUITE_P(Menus, EveryContextNumber, ::testing::ValuesIn(kMenuContexts),
+                         ContextName);
+
 INSTANTIATE_TEST_SUITE_P(Program, EveryContextNumber, ::testing::ValuesIn(help::kAllContexts),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Context" + std::to_string(info.param);
-                         });
+                         ContextName);
 
 TEST(HelpIndexFile, ReadsWithoutProblemsAndNamesOnlyTopicsThatExist) {
     const HelpIndex& index = ProgramIndex();
