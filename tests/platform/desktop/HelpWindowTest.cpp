@@ -1,6 +1,7 @@
 #include "platform/desktop/ScriptedServices.h"
 #include "platform/desktop/help/ContextHelp.h"
 #include "platform/desktop/help/DesktopHelpEngine.h"
+#include "support/TestDir.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -171,6 +172,27 @@ TEST(ContextHelp, F1AnywhereInTheDialogShowsItsTopic) {
     EXPECT_EQ(help.asked.join('|').toStdString(), "topic 1009|topic 1009");
     QTest::keyClick(edit, Qt::Key_F2);
     EXPECT_EQ(help.asked.size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FindHelpDir, BesideTheProgramOrInTheInstalledShareFolder) {
+    kv::test::TestDir tree;
+    const auto path = [&](const char* relative) {
+        return QString::fromStdString((tree.path() / relative).string());
+    };
+    tree.MakeDir("build/share/kestrelvista95/help");
+    tree.MakeDir("usr/bin");
+    tree.MakeDir("usr/share/kestrelvista95/help");
+    tree.MakeDir("bare");
+    EXPECT_EQ(FindHelpDir(path("build")).toStdString(),
+              path("build/share/kestrelvista95/help").toStdString());
+    EXPECT_EQ(FindHelpDir(path("usr/bin")).toStdString(),
+              path("usr/share/kestrelvista95/help").toStdString());
+    EXPECT_EQ(FindHelpDir(path("bare")).toStdString(),
+              path("bare/share/kestrelvista95/help").toStdString());
 }
 
 } // namespace

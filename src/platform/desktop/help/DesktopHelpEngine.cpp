@@ -64,7 +64,11 @@ void DesktopHelpEngine::ShowTopic(int context) {
 }
 
 QString FindHelpDir() {
-    const QDir bin(QCoreApplication::applicationDirPath());
+    return FindHelpDir(QCoreApplication::applicationDirPath());
+}
+
+QString FindHelpDir(const QString& programDir) {
+    const QDir bin(programDir);
     for (const QString& candidate :
          {bin.filePath(QStringLiteral("share/kestrelvista95/help")),
           bin.filePath(QStringLiteral("../share/kestrelvista95/help"))}) {

@@ -32,8 +32,10 @@ private:
     QPointer<HelpWindow> window_;
 };
 
-// The help folder of this program: share/kestrelvista95/help beside the executable in a
-// build tree, ../share/kestrelvista95/help when installed.
+// The help folder of the program in `programDir`: share/kestrelvista95/help beside it in a
+// build tree, ../share/kestrelvista95/help when installed; the first when neither is there.
+QString FindHelpDir(const QString& programDir);
+// The same for this program.
 QString FindHelpDir();
 
 } // namespace kv::platform
