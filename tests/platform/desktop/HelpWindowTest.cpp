@@ -86,6 +86,14 @@ TEST_F(HelpWindowTest, AContextShowsItsTopicAndAnUnknownOneTheContents) {
     EXPECT_EQ(ShownFile(), "how-to-use-help.html");
 }
 
+TEST_F(HelpWindowTest, F1InTheHelpWindowShowsHowToUseHelp) {
+    engine.ShowTopic(1015);
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QTest::keyClick(Find<QTextBrowser>("HelpTopicView"), Qt::Key_F1);
+    EXPECT_EQ(ShownFile(), "how-to-use-help.html");
+}
+
 TEST_F(HelpWindowTest, AClosedWindowComesBackForTheNextQuestion) {
     engine.ShowContents();
     Window().close();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -74,6 +75,9 @@ HelpWindow::HelpWindow(QString helpDir, HelpIndex index)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
 
+    // F1 in the help window is help on help.
+    auto* helpOnHelp = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpOnHelp, &QShortcut::activated, this, [this] { ShowTopicFile(kHowToUseHelpTopic); });
     // A click on the Index or Search tab puts the typing where it is meant.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1) {
