@@ -22,6 +22,17 @@ prefix="$dir/prefix"
 # ../share/kestrelvista95, both from bin/.
 [ -x "$prefix/bin/kestrelvista95" ] || fail "no bin/kestrelvista95"
 [ -d "$prefix/share/kestrelvista95" ] || fail "no share/kestrelvista95"
+# The help: its index and every topic the index names.
+help="$prefix/share/kestrelvista95/help"
+if [ -f "$help/index.txt" ]; then
+    # context NUMBER FILE, keyword FILE TEXT, contents DEPTH FILE TITLE
+    for topic in $(awk '$1 == "keyword" { print $2 } $1 == "context" || $1 == "contents" { print $3 }' \
+                       "$help/index.txt" | sort -u); do
+        [ -f "$help/$topic" ] || fail "help topic $topic is not installed"
+    done
+else
+    fail "no share/kestrelvista95/help/index.txt"
+fi
 for module in $modules; do
     [ -f "$prefix/lib/kestrelvista95/$module" ] || fail "module $module is not installed"
 done

@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopInstanceLock.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/Services.h"
+#include "platform/desktop/SystemFacts.h"
+#include "platform/desktop/help/DesktopHelpEngine.h"
 #include "platform/desktop/launch/DesktopProgramStarter.h"
 
 #include <QApplication>
@@ -140,6 +142,8 @@ Services MakeDesktopServices(const QString& programHome) {
     services.screen = std::make_unique<DesktopScreenMetrics>();
     services.instance = std::make_unique<DesktopInstanceLock>(programHome);
     services.starter = std::make_unique<DesktopProgramStarter>();
+    services.help = std::make_unique<DesktopHelpEngine>(FindHelpDir());
+    services.facts = MakeDesktopSystemFacts();
     return services;
 }
 

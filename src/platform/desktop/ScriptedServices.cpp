@@ -36,14 +36,16 @@ ScriptedServices MakeScriptedServices(Services& services) {
     auto instance = std::make_unique<ScriptedInstanceLock>();
     auto help = std::make_unique<ScriptedHelpEngine>();
     auto starter = std::make_unique<ScriptedProgramStarter>();
-    ScriptedServices handles{prompter.get(), sounds.get(), screen.get(),
-                             instance.get(), help.get(),   starter.get()};
+    auto facts = std::make_unique<ScriptedSystemFacts>();
+    ScriptedServices handles{prompter.get(), sounds.get(),  screen.get(), instance.get(),
+                             help.get(),     starter.get(), facts.get()};
     services.prompter = std::move(prompter);
     services.sounds = std::move(sounds);
     services.screen = std::move(screen);
     services.instance = std::move(instance);
     services.help = std::move(help);
     services.starter = std::move(starter);
+    services.facts = std::move(facts);
     return handles;
 }
 

@@ -101,6 +101,24 @@ public:
     QList<QByteArray> opened;
 };
 
+// Facts of a machine as a test sets them; the defaults are an ordinary desktop.
+class ScriptedSystemFacts final : public SystemFacts {
+public:
+    unsigned ProcessorFlags() const override { return processorFlags; }
+    int FreeResourcesPercent() const override { return freeResourcesPercent; }
+    qint64 FreeMemoryBytes() const override { return freeMemoryBytes; }
+    int BitsPerPixel() const override { return bitsPerPixel; }
+    int ColourPlanes() const override { return colourPlanes; }
+    QSize ScreenPixels() const override { return screenPixels; }
+
+    unsigned processorFlags = kFlagCpu486 | kFlagMathCoprocessor | kFlagEnhancedMode;
+    int freeResourcesPercent = 50;
+    qint64 freeMemoryBytes = qint64{8} << 30;
+    int bitsPerPixel = 24;
+    int colourPlanes = 1;
+    QSize screenPixels{1280, 1024};
+};
+
 struct ScriptedServices {
     ScriptedPrompter* prompter;
     ScriptedSounds* sounds;
@@ -108,6 +126,7 @@ struct ScriptedServices {
     ScriptedInstanceLock* instance;
     ScriptedHelpEngine* help;
     ScriptedProgramStarter* starter;
+    ScriptedSystemFacts* facts;
 };
 
 // A bundle of scripted services; the returned pointers stay valid while `services` lives.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/SystemFacts.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -90,6 +92,7 @@ struct Services {
     std::unique_ptr<InstanceLock> instance;
     std::unique_ptr<HelpEngine> help;
     std::unique_ptr<ProgramStarter> starter;
+    std::unique_ptr<SystemFacts> facts;
 };
 
 // The real desktop: Qt message boxes, the primary screen, a per-user local socket named after
