@@ -98,6 +98,8 @@ void FM1::BuildMenuItems() {
         }
         auto* action = new QAction(QString::fromUtf8(ButtonCaption(code)), this);
         action->setObjectName(QStringLiteral("CommandAction(%1)").arg(code));
+        // Nothing is open at start; a command with a menu item takes the item's start state.
+        action->setEnabled(ToolbarMode(kFirstToolbarMode).commands[index] != ModeEffect::Off);
         connect(action, &QAction::triggered, this, [this, code] { FileCommand(code); });
         CommandAction[index] = action;
     }
@@ -319,13 +321,6 @@ void FM1::SetMenusWhilePlaying(bool playing) {
     }
     if (program && programDisabledWhilePlaying_) {
         program->setEnabled(!playing);
-    }
-    // A disabled menu's shortcuts reach nothing either.
-    for (const auto& [item, row] : menus.rows) {
-        if (row->kind == MenuKind::Item && *row->shortcut) {
-            item->setShortcut(playing ? QKeySequence()
-                                      : QKeySequence(QString::fromUtf8(row->shortcut)));
-        }
     }
     if (!playing) {
         ShowTabLabels012();

@@ -37,9 +37,16 @@ bool Built(std::span<const MenuRow> table, const MenuRow& row,
     }
 }
 
+constexpr const char* kMenuItem = "menuItem";
+
+// A command's action keeps its own object name ("CommandAction(n)"); the item's name is then
+// its "menuItem" property.
 void Describe(QAction& action, const MenuRow& row) {
     action.setText(QString::fromUtf8(row.caption));
-    action.setObjectName(QString::fromUtf8(row.name));
+    if (row.route != MenuRoute::Command) {
+        action.setObjectName(QString::fromUtf8(row.name));
+    }
+    action.setProperty(kMenuItem, QString::fromUtf8(row.name));
     action.setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
     action.setEnabled(row.enabled);
     action.setCheckable(row.checkable);
