@@ -380,8 +380,7 @@ void FM1::RebuildProgramMenu() {
         return;
     }
     for (QAction* item : menu->actions()) {
-        menu->removeAction(item);
-        item->deleteLater();
+        delete item; // none of them is running: the rebuild comes from elsewhere
     }
     if (routes.runUserProgram) {
         int index = 0;
