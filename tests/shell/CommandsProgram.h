@@ -78,7 +78,9 @@ protected:
         QApplication::processEvents();
     }
 
+    // The first click selects; the second press comes as the double click.
     void DoubleClickRow(shell::FM1& window, int row) {
+        ClickRow(window, row);
         const QRect where = window.File1.visualRect(window.FileModel().index(row));
         QTest::mouseDClick(window.File1.viewport(), Qt::LeftButton, {}, where.center());
         QApplication::processEvents();
