@@ -1,6 +1,7 @@
 // The dispatcher, the launch command, the mouse rules, the view screen and the menus while
 // playing, as the user reaches them in the main window.
 #include "CommandsProgram.h"
+#include "platform/fs/Attributes.h"
 #include "shell/MediaTypes.h"
 #include "shell/commands/CommandCodes.h"
 #include "shell/commands/LaunchTypeIndex.h"
@@ -222,16 +223,23 @@ TEST_F(MenusWhilePlaying, TheInfoCommandBringsTheInformationPage) {
     EXPECT_EQ(window.VisibleTab(), 1);
 }
 
-TEST_F(MenusWhilePlaying, TheSystemSwitchKeepsItsMark) {
+TEST_F(MenusWhilePlaying, TheSystemSwitchListsSystemFilesAndKeepsItsMark) {
     shell::FM1& window = Start();
+    if (fs::SetAttributes((tree / "c.bmp").string(), fs::kAttrSystem)) {
+        GTEST_SKIP() << "this file system keeps no DOS attributes";
+    }
+    window.RefreshFileList();
+    EXPECT_LT(RowOf(window, "c.bmp"), 0) << "a system file is not listed";
     QAction* system = Item(window, "mnuOV(2)");
     ASSERT_NE(system, nullptr);
     system->trigger();
     EXPECT_TRUE(window.SystemShown());
     EXPECT_TRUE(system->isChecked());
+    EXPECT_GE(RowOf(window, "c.bmp"), 0);
     system->trigger();
     EXPECT_FALSE(window.SystemShown());
     EXPECT_FALSE(system->isChecked());
+    EXPECT_LT(RowOf(window, "c.bmp"), 0);
 }
 
 } // namespace

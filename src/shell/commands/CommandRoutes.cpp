@@ -22,6 +22,7 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     // applyColourOptions: window.Player()->ApplyColourOptions(dither, reduce, increase).
     // playElement: the player's play command on the open element.
     // command[kTextEditor]: RunTextEditor(session); [kOnLineViewer]: RunOnLineViewer(session).
+    // audioController: RunAudioController(session).
     // command[kPreferences]: ShowPreferences(session, &window), and when it returns true
     //     ApplyPreferencesToWindow(session, window).
     // command[kResetPreferences]: ResetPreferences(session), then

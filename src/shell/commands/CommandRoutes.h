@@ -25,6 +25,7 @@ struct CommandRoutes {
     std::function<void()> properties;      // mnuO(4)
     std::function<void()> palette;         // mnuO(11)
     std::function<void()> about;           // mnuHelp1(4)
+    std::function<void()> audioController; // the view panel's Audio Controller button
     // The colour menus' choices, for the shown image to be shown again with them.
     std::function<void(int dither, int reduce, int increase)> applyColourOptions;
     // Runs `path` with the program of media-type row `typeIndex`.
