@@ -1,6 +1,7 @@
 // The dispatcher, the launch command, the mouse rules, the view screen and the menus while
 // playing, as the user reaches them in the main window.
 #include "CommandsProgram.h"
+#include "fixtures/RiffFixtures.h"
 #include "platform/fs/Attributes.h"
 #include "shell/MediaTypes.h"
 #include "shell/commands/CommandCodes.h"
@@ -211,6 +212,31 @@ TEST_F(MenusWhilePlaying, TakeTheMenusAndTheLaunchButtonAwayAndGiveBackWhatWasTh
     EXPECT_FALSE(Item(window, "mnuExpand")->isEnabled());
     EXPECT_FALSE(Item(window, "mnuProgram")->isEnabled());
     EXPECT_TRUE(Item(window, "mnuFile")->isEnabled());
+}
+
+TEST_F(MenusWhilePlaying, ASoundPlayingInThePreviewTakesTheMenusUntilItEnds) {
+    test::WavLayout wave;
+    wave.format = test::WaveFormatOf(1, 1, 22050, 16);
+    wave.dataBytes = 22050 * 2 / 5;
+    const auto bytes = test::BuildWav(wave);
+    home.Write("tree/sound.wav", std::string(bytes.begin(), bytes.end()));
+    shell::FM1& window = Start();
+    window.show();
+    ClickRow(window, RowOf(window, "sound.wav"));
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::PreviewAudioWav);
+    auto* play = window.findChild<QPushButton*>("CmdMCI(0)");
+    ASSERT_NE(play, nullptr);
+    play->click();
+    ASSERT_EQ(session->playback.PlayState, "Playing");
+    for (const char* name : {"mnuFile", "mnuOptions", "mnuHelp", "mnuExpand"}) {
+        EXPECT_FALSE(Item(window, name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(window.CmdLaunch.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayFinished; }, 15'000));
+    for (const char* name : {"mnuFile", "mnuOptions", "mnuHelp", "mnuExpand"}) {
+        EXPECT_TRUE(Item(window, name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(window.CmdLaunch.isVisible());
 }
 
 TEST_F(MenusWhilePlaying, TheInfoCommandBringsTheInformationPage) {
