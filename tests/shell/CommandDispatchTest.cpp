@@ -2,6 +2,7 @@
 // playing, as the user reaches them in the main window.
 #include "CommandsProgram.h"
 #include "fixtures/RiffFixtures.h"
+#include "platform/desktop/MessageStyle.h"
 #include "platform/fs/Attributes.h"
 #include "shell/MediaTypes.h"
 #include "shell/commands/CommandCodes.h"
@@ -237,6 +238,24 @@ TEST_F(MenusWhilePlaying, ASoundPlayingInThePreviewTakesTheMenusUntilItEnds) {
         EXPECT_TRUE(Item(window, name)->isEnabled()) << name;
     }
     EXPECT_TRUE(window.CmdLaunch.isVisible());
+}
+
+TEST_F(MenusWhilePlaying, LabelDiskIsRefusedOnTheNtKindWithItsMessage) {
+    shell::FM1& window = Start();
+    int dialogs = 0;
+    window.routes.labelDisk = [&dialogs] { ++dialogs; };
+    window.RebuildMenus();
+    QAction* label = Item(window, "mnuO(3)");
+    ASSERT_NE(label, nullptr);
+    label->trigger();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+    session->app.WindowsKind = settings::WindowsKind::WinNT;
+    label->trigger();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].text, "Volume Label not supported for Window NT 3.5");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
 }
 
 TEST_F(MenusWhilePlaying, TheInfoCommandBringsTheInformationPage) {

@@ -1,6 +1,7 @@
 // The main window's commands: the menu tree, the command actions and their dispatcher, the
 // toolbar modes, the menus while playing, the colour menus and the View Files switches.
 #include "app/Session.h"
+#include "platform/desktop/MessageStyle.h"
 #include "shell/FM1.h"
 #include "shell/commands/CommandCodes.h"
 #include "shell/commands/EventHook.h"
@@ -225,7 +226,19 @@ void FM1::ConnectMenuItem(QAction* item, const MenuRow& row) {
         connect(item, &QAction::triggered, this, [this] { routes.viewFullSize(); });
         break;
     case MenuRoute::LabelDisk:
-        connect(item, &QAction::triggered, this, [this] { routes.labelDisk(); });
+        connect(item, &QAction::triggered, this, [this] {
+            // The volume label is not offered on the NT kind of system.
+            if (session_.app.WindowsKind == settings::WindowsKind::WinNT) {
+                if (session_.settings.windowsIni.soundsOn) {
+                    PlaySound(platform::kExclamation);
+                }
+                session_.services.prompter->MessageBox(
+                    QStringLiteral("Volume Label not supported for Window NT 3.5"),
+                    platform::kExclamation, session_.app.AppTitle);
+                return;
+            }
+            routes.labelDisk();
+        });
         break;
     case MenuRoute::Properties:
         connect(item, &QAction::triggered, this, [this] {
