@@ -39,6 +39,10 @@ protected:
         options.headlessMedia = true;
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
+        if (!withHelp) {
+            services.help.reset();
+            handles.help = nullptr;
+        }
         session = std::make_unique<app::Session>(options, std::move(services));
         session->app.WindowsDir = QString::fromStdString((home.path() / "windows").string());
         program = std::make_unique<app::Program>(*session);
@@ -97,6 +101,7 @@ protected:
     std::unique_ptr<app::Session> session;
     std::unique_ptr<app::Program> program;
     std::map<int, int> runs;
+    bool withHelp = true; // false: the session has no help engine
 };
 
 } // namespace kv::test

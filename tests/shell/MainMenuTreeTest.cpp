@@ -177,6 +177,16 @@ TEST_F(MenuTree, FOneInTheWindowOpensTheContentsAndTheHelpItemsTheirPages) {
     EXPECT_EQ(handles.help->asked, (QStringList{"contents", "search", "how to use", "contents"}));
 }
 
+TEST_F(MenuTree, WithoutAHelpEngineTheHelpItemsAndTheKeyAreNotThere) {
+    withHelp = false;
+    shell::FM1& window = Start();
+    for (const char* absent : {"mnuHelp1(0)", "mnuHelp1(1)", "mnuHelp1(2)"}) {
+        EXPECT_EQ(Item(window, absent), nullptr) << absent;
+    }
+    EXPECT_EQ(window.findChild<QObject*>("HelpKey"), nullptr);
+    ASSERT_NE(window.findChild<QMenu*>("mnuHelp"), nullptr);
+}
+
 TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
     shell::FM1& window = Start();
     for (const char* absent : {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(5)", "mnuF(6)",

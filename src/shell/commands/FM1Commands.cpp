@@ -65,9 +65,10 @@ QString ColourItemName(ColourGroup group, int index) {
 void FM1::BuildMenus() {
     WireCommandRoutes(*this, session_, routes);
     menuBar()->setObjectName("FM1MenuBar");
-    // F1 in a menu shows the highlighted item's topic; in the window, the contents.
+    // F1 in a menu shows the highlighted item's topic; in the window, the contents. Both come
+    // with the help engine.
     menuHelpKeys_ = new EventHook(this, [this](QObject* watched, QEvent* event) {
-        if (event->type() != QEvent::KeyPress ||
+        if (!session_.services.help || event->type() != QEvent::KeyPress ||
             static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
             return false;
         }
@@ -79,9 +80,12 @@ void FM1::BuildMenus() {
         }
         return true;
     });
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setObjectName("HelpKey");
-    connect(f1, &QShortcut::activated, this, [this] { session_.services.help->ShowContents(); });
+    if (session_.services.help) {
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        f1->setObjectName("HelpKey");
+        connect(f1, &QShortcut::activated, this,
+                [this] { session_.services.help->ShowContents(); });
+    }
     BuildMenuItems();
     ConnectListKeysAndMouse();
 }
@@ -120,6 +124,10 @@ void FM1::BuildMenuItems() {
             return bool(routes.palette);
         case MenuRoute::About:
             return bool(routes.about);
+        case MenuRoute::HelpContents:
+        case MenuRoute::HelpSearch:
+        case MenuRoute::HelpHowToUse:
+            return session_.services.help != nullptr;
         default:
             return true;
         }
