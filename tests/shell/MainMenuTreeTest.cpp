@@ -177,6 +177,16 @@ TEST_F(MenuTree, FOneInTheWindowOpensTheContentsAndTheHelpItemsTheirPages) {
     EXPECT_EQ(handles.help->asked, (QStringList{"contents", "search", "how to use", "contents"}));
 }
 
+TEST_F(MenuTree, ARouteGivenLaterKeepsTheStatesOfTheOtherCommands) {
+    shell::FM1& window = Start();
+    RouteEveryCommand(window);
+    window.SetToolbarMode(4);
+    window.SetCommandRoute(shell::kMove, [] {});
+    EXPECT_TRUE(Item(window, "mnuF(4)")->isEnabled()) << "Rename stays on in mode 4";
+    EXPECT_TRUE(Item(window, "mnuF(8)")->isEnabled()) << "Info stays on in mode 4";
+    EXPECT_FALSE(Item(window, "mnuF(9)")->isEnabled()) << "Print stays off";
+}
+
 TEST_F(MenuTree, WithoutAHelpEngineTheHelpItemsAndTheKeyAreNotThere) {
     withHelp = false;
     shell::FM1& window = Start();

@@ -52,6 +52,21 @@ void Enable(QAction* item, ModeEffect effect) {
     }
 }
 
+// A new command starts as nothing-open has it, one the modes keep as its menu item starts.
+bool StartsEnabled(int code) {
+    const ModeEffect effect =
+        ToolbarMode(kFirstToolbarMode).commands[static_cast<std::size_t>(code)];
+    if (effect != ModeEffect::Kept) {
+        return effect == ModeEffect::On;
+    }
+    for (const MenuRow& row : MainMenuTable()) {
+        if (row.route == MenuRoute::Command && row.argument == code) {
+            return row.enabled;
+        }
+    }
+    return true;
+}
+
 // The colour menu items of a group, by index.
 QString ColourItemName(ColourGroup group, int index) {
     const char* prefix = group == ColourGroup::Reduce     ? "mnuRC"
@@ -103,8 +118,7 @@ void FM1::BuildMenuItems() {
         }
         auto* action = new QAction(QString::fromUtf8(ButtonCaption(code)), this);
         action->setObjectName(QStringLiteral("CommandAction(%1)").arg(code));
-        // Nothing is open at start; a command with a menu item takes the item's start state.
-        action->setEnabled(ToolbarMode(kFirstToolbarMode).commands[index] != ModeEffect::Off);
+        action->setEnabled(StartsEnabled(code));
         connect(action, &QAction::triggered, this, [this, code] { FileCommand(code); });
         CommandAction[index] = action;
     }
@@ -188,7 +202,9 @@ void FM1::RebuildMenus() {
     }
     ShowColourChecks(ColourChoicesShown());
     RebuildProgramMenu();
-    SetMenusWhilePlaying(playing);
+    if (playing) {
+        SetMenusWhilePlaying(true);
+    }
 }
 
 void FM1::ConnectMenuItem(QAction* item, const MenuRow& row) {

@@ -48,7 +48,10 @@ void Describe(QAction& action, const MenuRow& row) {
     }
     action.setProperty(kMenuItem, QString::fromUtf8(row.name));
     action.setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
-    action.setEnabled(row.enabled);
+    // A command's action keeps the state the toolbar mode gave it.
+    if (row.route != MenuRoute::Command) {
+        action.setEnabled(row.enabled);
+    }
     action.setCheckable(row.checkable);
     action.setChecked(row.checked);
     action.setProperty(kHelpContext, row.help);
