@@ -1,7 +1,6 @@
 #include "app/ViewerWiring.h"
 
 #include "app/Session.h"
-#include "app/ViewerKeysForward.h"
 #include "platform/desktop/MessageStyle.h"
 #include "play/windows/PictureClip.h"
 #include "play/windows/PlayerWindows.h"
@@ -96,7 +95,14 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
     hooks.messageOwner = [this](QWidget* owner) {
         session_.services.prompter->SetMainWindow(owner ? owner : &window_);
     };
-    hooks.forwardKeys = [this](int key, Qt::KeyboardModifiers, QWidget*) { ForwardKey(key); };
+    hooks.forwardKeys = [this](int key, Qt::KeyboardModifiers modifiers, QWidget*) {
+        ForwardKey(key, modifiers);
+    };
+    hooks.launch = [this] {
+        if (window_.CmdLaunch.isEnabled()) {
+            window_.LaunchCurrentFile();
+        }
+    };
     windows_ = std::make_unique<play::PlayerWindows>(session_.playback, session_.settings.init,
                                                      pictures, std::move(setup), std::move(hooks));
     ConnectAnimationSliders();
@@ -125,35 +131,8 @@ play::ViewerWindows& ViewerWiring::Windows() {
     return *windows_;
 }
 
-void ViewerWiring::ForwardKey(int key) {
-    if (!IsSelectionKey(key)) {
-        return;
-    }
-    QAbstractItemView* list = nullptr;
-    switch (session_.selection.ActiveList) {
-    case shell::kFoundFiles:
-        list = &window_.lstFoundFiles;
-        break;
-    case shell::kBatchList:
-        list = &window_.LstBatch;
-        break;
-    default:
-        list = &window_.File1;
-        break;
-    }
-    if (!list->model()) {
-        return;
-    }
-    const int current = list->currentIndex().row();
-    const int row = MovedRow(key, current, list->model()->rowCount(), PageRows(*list));
-    // At the end of the list the key moves nothing and the element stays.
-    if (row < 0 || (row == current && list->selectionModel()->isRowSelected(row))) {
-        return;
-    }
-    // The viewer that had the key closes; the selection then moves as the key would move it
-    // in the main window, and the new file opens.
-    window_.CloseMedia();
-    SelectRow(*list, row);
+void ViewerWiring::ForwardKey(int key, Qt::KeyboardModifiers modifiers) {
+    window_.ForwardViewerKeys(key, modifiers);
 }
 
 } // namespace kv::app

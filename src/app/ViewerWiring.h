@@ -29,7 +29,7 @@ public:
     play::ViewerWindows& Windows();
 
 private:
-    void ForwardKey(int key);
+    void ForwardKey(int key, Qt::KeyboardModifiers modifiers);
     void ConnectAnimationSliders();
 
     Session& session_;

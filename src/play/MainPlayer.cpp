@@ -856,32 +856,11 @@ void MainPlayer::FollowPosition() {
 }
 
 void MainPlayer::DisableMenusWhilePlaying() {
-    if (!window_.CmdLaunch.isHidden()) {
-        launchHidden_ = true;
-        window_.CmdLaunch.hide();
-    }
-    if (window_.mnuOptions) {
-        window_.mnuOptions->setEnabled(false);
-    }
-    if (window_.mnuExpand && window_.mnuExpand->isEnabled()) {
-        expandDisabled_ = true;
-        window_.mnuExpand->setEnabled(false);
-    }
+    window_.SetMenusWhilePlaying(true);
 }
 
 void MainPlayer::EnableMenusAfterPlaying() {
-    if (launchHidden_) {
-        launchHidden_ = false;
-        window_.CmdLaunch.show();
-    }
-    if (window_.mnuOptions) {
-        window_.mnuOptions->setEnabled(true);
-    }
-    if (window_.mnuExpand && expandDisabled_) {
-        expandDisabled_ = false;
-        window_.mnuExpand->setEnabled(true);
-    }
-    window_.ShowTabLabels012();
+    window_.SetMenusWhilePlaying(false);
 }
 
 } // namespace kv::play

@@ -80,6 +80,13 @@ void Place(QWidget& control, QWidget* parent, const char* name) {
     control.setObjectName(name);
 }
 
+// Options items come with their routes; one not built yet is left alone.
+void EnableOptionItem(const std::map<int, QAction*>& items, int index) {
+    if (const auto found = items.find(index); found != items.end() && found->second) {
+        found->second->setEnabled(true);
+    }
+}
+
 void PaintFrame(QFrame& frame, const QColor& colour) {
     QPalette palette = frame.palette();
     palette.setColor(QPalette::Window, colour);
@@ -259,25 +266,6 @@ void FM1::BuildControls() {
     for (QWidget* list : {File1.viewport(), lstFoundFiles.viewport(), LstBatch.viewport()}) {
         list->installEventFilter(this);
     }
-}
-
-void FM1::BuildMenus() {
-    menuBar()->setObjectName("FM1MenuBar");
-    mnuOptions = menuBar()->addMenu("&Options");
-    mnuOptions->setObjectName("mnuOptions");
-    mnuExpand = mnuOptions->addAction("&Expand");
-    mnuExpand->setObjectName("mnuExpand");
-    connect(mnuExpand, &QAction::triggered, this, &FM1::ToggleExpandedLayout);
-    QAction* properties = mnuOptions->addAction("Proper&ties...");
-    properties->setObjectName("mnuO(4)");
-    properties->setEnabled(false);
-    mnuO[4] = properties;
-    QMenu* viewFiles = mnuOptions->addMenu("&View Files");
-    viewFiles->setObjectName("mnuO(5)");
-    mnuOV1 = viewFiles->addAction("&Hidden");
-    mnuOV1->setObjectName("mnuOV(1)");
-    mnuOV1->setCheckable(true);
-    connect(mnuOV1, &QAction::triggered, this, &FM1::SetHiddenShown);
 }
 
 info::CurrentPlayer FM1::CurrentPlayerValue() const {
@@ -463,7 +451,8 @@ void FM1::ApplyLoadedSettings() {
         Combo1.addItem(table.Caption(i), i);
     }
     Combo1.setCurrentIndex(0);
-    doubleClickPlays_ = session_.settings.DoubleClick == 1;
+    ApplyStartCommandStates();
+    SetMouseOption(session_.settings.DoubleClick);
     if (session_.settings.init.hoverTips == 1) {
         Timer4.start();
     }
@@ -653,8 +642,9 @@ bool FM1::ChangeDirectory(const QByteArray& directory) {
 void FM1::RefreshFileList() {
     updating_ = true;
     ClearListSelection(kFileList);
-    auto listed = fs::ListFiles(session_.currentDir.toStdString(),
-                                ListingPatterns(File1Pattern).toStdString(), hiddenShown_, false);
+    auto listed =
+        fs::ListFiles(session_.currentDir.toStdString(),
+                      ListingPatterns(File1Pattern).toStdString(), hiddenShown_, systemShown_);
     SortByNameOrder(listed.value);
     fileModel_.SetEntries(std::move(listed.value));
     updating_ = false;
@@ -783,12 +773,16 @@ void FM1::UpdateSelection(int list) {
     Label1.setText(IndexText(selection.SelectedIndices.front()));
     setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(DisplayPath(name)));
     if (!(batchRunActive && batchRunActive()) && name != selection.LastShownFile) {
-        // A file that is gone, or that its player refused, changes nothing more.
-        if (player_ && !player_->ShowMediaFile(name)) {
+        // A file that is gone, or that its player refused, changes nothing more. With the
+        // view screen off the file is only described.
+        if (!viewScreen_) {
+            CloseMedia();
+            SetToolbarMode(4);
+        } else if (player_ && !player_->ShowMediaFile(name)) {
             return;
         }
         selection.LastShownFile = name;
-        mnuO[4]->setEnabled(true);
+        EnableOptionItem(mnuO, 4);
         ShowFileInfo(false);
     }
     CmdLaunch.setEnabled(true);
@@ -832,13 +826,13 @@ void FM1::SelectSingleFile(bool fromCommandLine, const QByteArray& name) {
             return;
         }
         selection.LastShownFile = file;
-        mnuO[4]->setEnabled(true);
+        EnableOptionItem(mnuO, 4);
         if (!ShowFileInfo(false)) {
             return;
         }
     }
     CmdLaunch.setEnabled(true);
-    mnuO[4]->setEnabled(true);
+    EnableOptionItem(mnuO, 4);
 }
 
 void FM1::SelectCommandLineFiles(const QList<QByteArray>& files) {
@@ -883,7 +877,7 @@ void FM1::ShowFirstOfSelection(int row, const QByteArray& file) {
     setWindowTitle(session_.app.AppTitle + " - " + common::ShortenPath(DisplayPath(file)));
     if (!(batchRunActive && batchRunActive()) && file != selection.LastShownFile) {
         selection.LastShownFile = file;
-        mnuO[4]->setEnabled(true);
+        EnableOptionItem(mnuO, 4);
         ShowFileInfo(false);
     }
     CmdLaunch.setEnabled(true);
@@ -984,7 +978,6 @@ void FM1::ToggleExpandedLayout() {
             resetSearch();
         }
     }
-    mnuExpand->setText(expandedLayout_ ? "&Compact" : "&Expand");
 }
 
 void FM1::SelectTab(int page) {

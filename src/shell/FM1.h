@@ -12,6 +12,10 @@
 #include "shell/MediaPlayer.h"
 #include "shell/Selection.h"
 #include "shell/TimerSteps.h"
+#include "shell/commands/ColourOptions.h"
+#include "shell/commands/CommandRoutes.h"
+#include "shell/commands/MenuTree.h"
+#include "shell/commands/MouseRules.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -117,12 +121,6 @@ public:
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 
-    // Preferences the window follows as soon as they change: what a double click in the
-    // lists does (button 2 the opposite), and the Program menu made again from the settings.
-    void SetDoubleClickPlays(bool plays) { doubleClickPlays_ = plays; }
-    bool DoubleClickPlays() const { return doubleClickPlays_; }
-    std::function<void()> rebuildProgramMenu;
-
     // Controls, named as the program names them. Containers come first: members are destroyed
     // in reverse order, so every control goes before the frame that holds it.
     std::array<QFrame, 4> PanTab;
@@ -161,10 +159,51 @@ public:
     info::InfoLines InfoLines;
     info::InfoRoutines infoRoutines;
     info::AttributeContext attributes;
+    // The Options menu's items that exist, by index (a submenu by its menu action).
     std::map<int, QAction*> mnuO;
     QAction* mnuExpand = nullptr;
     QAction* mnuOV1 = nullptr; // View Files, Hidden
     QMenu* mnuOptions = nullptr;
+
+    // Commands, menus and keys (shell/commands). The dispatcher of the command codes 0-11; a
+    // command whose action is absent or disabled does nothing.
+    void FileCommand(int code);
+    // One action per command code, shared by the menu items and the buttons of that code;
+    // null while the command has no route. The toolbar modes enable and disable them.
+    std::array<QAction*, kCommandCount> CommandAction{};
+    void SetToolbarMode(int mode);
+    int ToolbarModeShown() const { return toolbarMode_; }
+    // While an element plays the menus and the launch button are out of reach.
+    void SetMenusWhilePlaying(bool playing);
+    bool MenusWhilePlaying() const { return menusWhilePlaying_; }
+    // On, a selection shows the file in its player; off, only its information.
+    void SetViewScreen(bool on);
+    bool ViewScreenOn() const { return viewScreen_; }
+    // The double-click choice: 0 launches the file, 1 plays or previews it.
+    void SetMouseOption(int option) { mouseOption_ = option; }
+    int MouseOption() const { return mouseOption_; }
+    void LaunchCurrentFile();
+    // The keys a viewer window passes on: the viewer closes and the command runs here.
+    void ForwardViewerKeys(int key, Qt::KeyboardModifiers modifiers = {});
+    void ChooseColourOption(ColourGroup group, int index);
+    ColourChoices ColourChoicesShown() const;
+    // The View Files "System" switch.
+    void SetSystemShown(bool shown);
+    bool SystemShown() const { return systemShown_; }
+    // The information page in front, filled for the current file.
+    void ShowInformationPage();
+    // The Program menu from the settings' user programs.
+    void RebuildProgramMenu();
+    // The view screen, the colour menus' marks and the Program menu as the settings read.
+    void ApplyStartCommandStates();
+    // Gives command `code` its route (null takes it away); its item and action appear.
+    void SetCommandRoute(int code, std::function<void()> route);
+    // The menus built again from the table, after `routes` changed.
+    void RebuildMenus();
+    // Run first by every command: the hover tip goes.
+    std::function<void()> clearTip;
+    CommandRoutes routes;
+    MenuTree menus;
     std::array<QTimer, 5> timers;
     QTimer& Timer1 = timers[0];
     QTimer& Timer2 = timers[1];
@@ -188,6 +227,13 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildMenuItems();
+    void ConnectMenuItem(QAction* item, const MenuRow& row);
+    void RunListAction(ListAction action, const QByteArray& path);
+    void OpenAndPlay(const QByteArray& path);
+    void LaunchFile(const QByteArray& path);
+    void ShowColourChecks(const ColourChoices& choices);
+    void ConnectListKeysAndMouse();
     void LayOutControls();
     // The stored size and position, brought within the screens.
     void PlaceAtStart();
@@ -222,7 +268,15 @@ private:
     std::vector<fs::Volume> shownVolumes_;
     bool expandedLayout_ = false;
     bool hiddenShown_ = false;
-    bool doubleClickPlays_ = false;
+    bool systemShown_ = false;
+    bool viewScreen_ = true;
+    bool menusWhilePlaying_ = false;
+    bool launchHiddenWhilePlaying_ = false;
+    bool expandDisabledWhilePlaying_ = false;
+    bool programDisabledWhilePlaying_ = false;
+    int mouseOption_ = 0;
+    int toolbarMode_ = 1;
+    QObject* menuHelpKeys_ = nullptr;
     int clickedRow_ = -1; // the row under the mouse at the last button-2 press
     MainWindowSizes sizes_;
     bool applyingLayout_ = false;

@@ -52,23 +52,19 @@ TEST_F(PreferencesWindow, TheWindowTakesTipsMouseAndProgramsAfterOkOrReset) {
     shell::FM1& window =
         Start("[MAIN]\nInit=111011000000000401010101000000000000000000\nDoubleClick=0\n");
     EXPECT_FALSE(window.Timer4.isActive());
-    EXPECT_FALSE(window.DoubleClickPlays());
-    int rebuilt = 0;
-    window.rebuildProgramMenu = [&rebuilt] { ++rebuilt; };
+    EXPECT_EQ(window.MouseOption(), 0);
 
     // What OK leaves in the settings.
     session->settings.init.hoverTips = 1;
     session->settings.DoubleClick = 1;
     shell::ApplyPreferencesToWindow(*session, window);
     EXPECT_TRUE(window.Timer4.isActive());
-    EXPECT_TRUE(window.DoubleClickPlays());
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(window.MouseOption(), 1);
 
     shell::ResetPreferences(*session);
     shell::ApplyPreferencesToWindow(*session, window);
     EXPECT_FALSE(window.Timer4.isActive());
-    EXPECT_FALSE(window.DoubleClickPlays());
-    EXPECT_EQ(rebuilt, 2);
+    EXPECT_EQ(window.MouseOption(), 0);
 }
 
 TEST(LauncherPositions, EveryMediaTypeHasAPlaceInTheLauncherSettings) {

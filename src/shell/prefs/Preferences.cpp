@@ -26,10 +26,9 @@ void ApplyPreferencesToWindow(app::Session& session, FM1& window) {
     } else {
         window.Timer4.stop();
     }
-    window.SetDoubleClickPlays(store.DoubleClick == 1);
-    if (window.rebuildProgramMenu) {
-        window.rebuildProgramMenu();
-    }
+    window.SetMouseOption(store.DoubleClick);
+    // The Program menu is made again from the programs now stored.
+    window.RebuildMenus();
 }
 
 } // namespace kv::shell

@@ -1,10 +1,10 @@
-#include "app/ViewerKeysForward.h"
+#include "shell/commands/SelectionKeys.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <algorithm>
 
-namespace kv::app {
+namespace kv::shell {
 
 bool IsSelectionKey(int key) {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
@@ -56,4 +56,4 @@ int PageRows(const QAbstractItemView& list) {
     return std::max(1, list.viewport()->height() / rowHeight);
 }
 
-} // namespace kv::app
+} // namespace kv::shell
