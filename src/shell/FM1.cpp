@@ -116,6 +116,7 @@ FM1::FM1(app::Session& session) : session_(session), client_(new QWidget(this)) 
          {Dir1.viewport(), File1.viewport(), lstFoundFiles.viewport(), LstBatch.viewport()}) {
         Toolbar->Tips->WatchList(*list);
     }
+    ConnectToolbar();
 }
 
 int FM1::HeightAboveClient() const {
@@ -226,11 +227,7 @@ void FM1::BuildControls() {
         ImgAnim[2].setVisible(frame.thirdVisible);
     });
     // Timer3 follows a playing movie or animation; the player connects to it.
-    connect(&Timer4, &QTimer::timeout, this, [this] {
-        if (onHoverTick) {
-            onHoverTick();
-        }
-    });
+    // Timer4 ticks the hover tips; the toolbar connects to it.
     connect(&Timer5, &QTimer::timeout, this, [this] {
         flash_ = FlashTick(flash_);
         if (flashing_) {

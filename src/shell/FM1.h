@@ -116,7 +116,6 @@ public:
     // Where the subsystems that arrive later plug in.
     std::function<void(int list, int row)> button2Action;
     std::function<void()> resetSearch;
-    std::function<void()> onHoverTick;
     std::function<bool()> batchRunActive;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
@@ -196,6 +195,8 @@ public:
     void RebuildProgramMenu();
     // The view screen, the colour menus' marks and the Program menu as the settings read.
     void ApplyStartCommandStates();
+    // The bars follow the command actions; the view panel and the tips reach the commands.
+    void ConnectToolbar();
     // Gives command `code` its route (null takes it away); its item and action appear.
     void SetCommandRoute(int code, std::function<void()> route);
     // The menus built again from the table, after `routes` changed.

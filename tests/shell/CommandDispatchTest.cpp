@@ -6,8 +6,8 @@
 #include "platform/fs/Attributes.h"
 #include "shell/MediaTypes.h"
 #include "shell/commands/CommandCodes.h"
-#include "shell/commands/LaunchTypeIndex.h"
 #include "shell/commands/MouseRules.h"
+#include "shell/launcher/LauncherChoice.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -74,13 +74,13 @@ struct TypeIndexCase {
     int row;
 };
 
-TEST(LaunchTypeIndexTable, IsTheRowOfTheFilesTypeOrTheDefault) {
+TEST(LaunchTypeIndex, IsTheRowOfTheFilesTypeOrTheDefault) {
     const shell::MediaTypeTable table;
     const TypeIndexCase cases[] = {{"/p/a.bmp", 2},       {"/p/A.BMP", 2},     {"/p/b.kvb", 3},
                                    {"/p/photo.jpeg", 12}, {"/p/x.avi", 1},     {"/p/w.wpg", 23},
                                    {"/p/pic.png", 24},    {"/p/notes.txt", 0}, {"/p/plain", 0}};
     for (const TypeIndexCase& c : cases) {
-        EXPECT_EQ(shell::LaunchTypeIndex(table, c.path), c.row) << c.path;
+        EXPECT_EQ(shell::MediaTypeIndexOf(table, c.path), c.row) << c.path;
     }
 }
 

@@ -2,12 +2,40 @@
 
 #include "app/Session.h"
 #include "shell/FM1.h"
+#include "shell/about/About.h"
+#include "shell/launcher/Launcher.h"
+#include "shell/prefs/Preferences.h"
 
 namespace kv::shell {
 
 void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes) {
-    (void)session;
     routes.command[kInfo] = [&window] { window.ShowInformationPage(); };
+
+    routes.command[kTextEditor] = [&session] { RunTextEditor(session); };
+    routes.command[kOnLineViewer] = [&session] { RunOnLineViewer(session); };
+    routes.audioController = [&session] { RunAudioController(session); };
+    routes.command[kPreferences] = [&window, &session] {
+        if (ShowPreferences(session, &window)) {
+            ApplyPreferencesToWindow(session, window);
+        }
+    };
+    routes.command[kResetPreferences] = [&window, &session] {
+        ResetPreferences(session);
+        ApplyPreferencesToWindow(session, window);
+    };
+    routes.command[kOpenFileAs] = [&window, &session] {
+        OpenFileAs(session, session.selection.CurrentFile, &window);
+    };
+    routes.runFile = [&session](const QByteArray& path, int typeIndex) {
+        RunFile(session, path, typeIndex);
+    };
+    routes.runUserProgram = [&session](int index) {
+        const QList<UserProgram> programs = UserPrograms(session.settings);
+        if (index >= 0 && index < programs.size()) {
+            RunUserProgram(session, programs[index]);
+        }
+    };
+    routes.about = [&window, &session] { ShowAbout(session, &window); };
 
     // Each route below comes with the part that carries it; until its line is here, its
     // menu item is not built and its action stays null.
@@ -16,22 +44,7 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
     // command[kPrint], palette: the image window's printing and palette.
-    // command[kViewActualSize] and viewFullSize: window.Player()->ViewActualSize().
-    // command[kViewFullScreen]: window.Player()->ViewFullScreen().
-    // copyToClipboard: window.Player()->CopyToClipboard().
-    // applyColourOptions: window.Player()->ApplyColourOptions(dither, reduce, increase).
-    // playElement: the player's play command on the open element.
-    // command[kTextEditor]: RunTextEditor(session); [kOnLineViewer]: RunOnLineViewer(session).
-    // audioController: RunAudioController(session).
-    // command[kPreferences]: ShowPreferences(session, &window), and when it returns true
-    //     ApplyPreferencesToWindow(session, window).
-    // command[kResetPreferences]: ResetPreferences(session), then
-    //     ApplyPreferencesToWindow(session, window).
-    // command[kOpenFileAs]: OpenFileAs(session, session.selection.CurrentFile, &window).
-    // runFile: RunFile(session, path, typeIndex).
-    // runUserProgram: RunUserProgram(session, UserPrograms(session.settings)[index]).
     // labelDisk, properties: the disk label and attributes dialogs.
-    // about: ShowAbout(session, &window).
 }
 
 } // namespace kv::shell

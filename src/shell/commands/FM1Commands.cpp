@@ -3,6 +3,8 @@
 #include "app/Session.h"
 #include "platform/desktop/MessageStyle.h"
 #include "shell/FM1.h"
+#include "shell/buttons/MainToolbar.h"
+#include "shell/buttons/ViewPanel.h"
 #include "shell/commands/CommandCodes.h"
 #include "shell/commands/EventHook.h"
 #include "shell/commands/MenuTable.h"
@@ -172,6 +174,9 @@ void FM1::SetCommandRoute(int code, std::function<void()> route) {
     }
     routes.command[static_cast<std::size_t>(code)] = std::move(route);
     RebuildMenus();
+    if (Toolbar) {
+        Toolbar->SetCommandActions(CommandAction);
+    }
 }
 
 void FM1::RebuildMenus() {
@@ -437,9 +442,23 @@ void FM1::RebuildProgramMenu() {
     }
 }
 
+void FM1::ConnectToolbar() {
+    Toolbar->SetCommandActions(CommandAction);
+    connect(Toolbar->Panel, &ViewPanel::toggled, this, &FM1::SetViewScreen);
+    connect(Toolbar->Panel, &ViewPanel::audioControllerRequested, this, [this] {
+        if (routes.audioController) {
+            routes.audioController();
+        }
+    });
+    clearTip = [this] { Toolbar->Tips->HideTip(); };
+}
+
 void FM1::ApplyStartCommandStates() {
     const auto& init = session_.settings.init;
     SetViewScreen(init.flagD == 1);
+    if (Toolbar) {
+        Toolbar->Panel->SetViewScreenOn(init.flagD == 1);
+    }
     ShowColourChecks(ColourChoicesShown());
     RebuildProgramMenu();
 }

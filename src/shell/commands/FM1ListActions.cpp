@@ -4,8 +4,8 @@
 #include "shell/FM1.h"
 #include "shell/commands/CommandCodes.h"
 #include "shell/commands/EventHook.h"
-#include "shell/commands/LaunchTypeIndex.h"
 #include "shell/commands/SelectionKeys.h"
+#include "shell/launcher/LauncherChoice.h"
 
 #include <QApplication>
 #include <QFile>
@@ -120,7 +120,7 @@ void FM1::LaunchFile(const QByteArray& path) {
     }
     QApplication::restoreOverrideCursor();
     if (routes.runFile) {
-        routes.runFile(path, LaunchTypeIndex(session_.mediaTypes, path));
+        routes.runFile(path, MediaTypeIndexOf(session_.mediaTypes, path));
     }
 }
 

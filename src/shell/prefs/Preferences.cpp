@@ -3,6 +3,8 @@
 #include "app/Session.h"
 #include "platform/desktop/WindowEffect.h"
 #include "shell/FM1.h"
+#include "shell/buttons/HoverTips.h"
+#include "shell/buttons/MainToolbar.h"
 #include "shell/prefs/KVPref.h"
 
 namespace kv::shell {
@@ -25,6 +27,9 @@ void ApplyPreferencesToWindow(app::Session& session, FM1& window) {
         }
     } else {
         window.Timer4.stop();
+        if (window.Toolbar) {
+            window.Toolbar->Tips->HideTip();
+        }
     }
     window.SetMouseOption(store.DoubleClick);
     // The Program menu is made again from the programs now stored.
