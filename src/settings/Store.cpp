@@ -114,6 +114,14 @@ QString Store::ReadAtLeastDefault(const QString& section, const QString& key,
     return value.size() < defaultValue.size() ? defaultValue : value;
 }
 
+QString Store::ReadProgramOrDefault(const QString& section, const QString& key,
+                                    const QString& defaultValue) const {
+    // Values are read whole, so a short one is the user's choice ("/bin/vi", "gedit") and not
+    // a cut-off read: only an empty one falls back.
+    const QString value = ReadIniText(section, key, defaultValue);
+    return value.isEmpty() ? defaultValue : value;
+}
+
 void Store::LoadMainSettings(const QString& windowsDir) {
     unreadableAtStart_ = SettingsReadError();
     lp = ReadIniText(kMain, "lp", windowsDir);
@@ -140,12 +148,12 @@ void Store::LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices) {
     }
     ReadPrograms();
     ReadLauncher();
-    TextEd = ReadAtLeastDefault(kMain, "TextEd",
-                                kind == WindowsKind::Win95 ? "wordpad.exe" : "notepad.exe");
-    AudioCtl = ReadAtLeastDefault(kMain, "AudioCtl",
-                                  kind == WindowsKind::Win31 ? QString() : "Sndvol32.exe");
-    OnLineBsr = ReadAtLeastDefault(kMain, "OnLineBsr", QString());
-    FullScreenBitmap = ReadAtLeastDefault(kMain, "FullScreenBitmap", QString());
+    TextEd = ReadProgramOrDefault(kMain, "TextEd",
+                                  kind == WindowsKind::Win95 ? "wordpad.exe" : "notepad.exe");
+    AudioCtl = ReadProgramOrDefault(kMain, "AudioCtl",
+                                    kind == WindowsKind::Win31 ? QString() : "Sndvol32.exe");
+    OnLineBsr = ReadProgramOrDefault(kMain, "OnLineBsr", QString());
+    FullScreenBitmap = ReadProgramOrDefault(kMain, "FullScreenBitmap", QString());
     ReadBatch();
     ReadOwnMainKeys();
     atStart_ = {TextEd,

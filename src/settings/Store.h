@@ -136,6 +136,9 @@ private:
     // The reading rule of the keys that ignore a stored value shorter than the default.
     QString ReadAtLeastDefault(const QString& section, const QString& key,
                                const QString& defaultValue) const;
+    // A program or picture path: the stored text unless it is empty.
+    QString ReadProgramOrDefault(const QString& section, const QString& key,
+                                 const QString& defaultValue) const;
     struct Entry {
         QString section;
         QString key;

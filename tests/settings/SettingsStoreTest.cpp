@@ -148,9 +148,9 @@ TEST(SettingsStore, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(store.windowsIni.SequencerInstalled());
 }
 
-TEST(SettingsStore, ShortValuesAreIgnoredForTheKeysThatSaySo) {
+TEST(SettingsStore, ShortCodedValuesAreIgnoredButShortProgramPathsAreKept) {
     kv::test::TestDir dir;
-    dir.Write("VI95.INI", "[MAIN]\nlp=relative/dir\nTextEd=notepad99\nAudioCtl=pavu\n"
+    dir.Write("VI95.INI", "[MAIN]\nlp=relative/dir\nTextEd=/bin/vi\nAudioCtl=pavu\n"
                           "OnLineBsr=x\nInit=11101100000000040101010100000000000001000\n");
     Store store(Q(dir.path()));
     FixedDevices devices;
@@ -158,9 +158,17 @@ TEST(SettingsStore, ShortValuesAreIgnoredForTheKeysThatSaySo) {
     store.LoadSettings(WindowsKind::Win95, devices);
     EXPECT_EQ(store.lp, "/home/user");
     EXPECT_EQ(store.InitAtStart, kDefaultInitString);
-    EXPECT_EQ(store.TextEd, "wordpad.exe");
-    EXPECT_EQ(store.AudioCtl, "Sndvol32.exe");
+    // Programs chosen by the user, shorter than the defaults they replace.
+    EXPECT_EQ(store.TextEd, "/bin/vi");
+    EXPECT_EQ(store.AudioCtl, "pavu");
     EXPECT_EQ(store.OnLineBsr, "x");
+
+    // An emptied program key gives the default back.
+    dir.Write("VI95.INI", "[MAIN]\nTextEd=\nAudioCtl=\n");
+    Store emptied(Q(dir.path()));
+    emptied.LoadSettings(WindowsKind::Win95, devices);
+    EXPECT_EQ(emptied.TextEd, "wordpad.exe");
+    EXPECT_EQ(emptied.AudioCtl, "Sndvol32.exe");
 
     // On Windows 3.1 the audio control has no default, so any stored value is taken.
     dir.Write("VI95.INI", "[MAIN]\nTextEd=/usr/bin/gedit\nAudioCtl=pavu\n");
