@@ -837,6 +837,11 @@ void FM1::SelectCommandLineFiles(const QList<QByteArray>& files) {
         return;
     }
     const QByteArray path = common::CleanPath(files.front());
+    // A folder given to the program (a file manager's "open with") opens in the browser.
+    if (struct stat st{}; ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ChangeDirectory(path);
+        return;
+    }
     const QByteArray folder = common::DirectoryOf(path);
     if (RegularFileLength(path).ok() && ChangeDirectory(folder)) {
         const int row = RowOfName(fileModel_.Entries(), common::FileNameOf(path));

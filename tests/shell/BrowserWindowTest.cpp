@@ -430,6 +430,14 @@ TEST_F(Browser, AVideoWithThreeAudioStreamsFillsThePanelAndTheStreamMenu) {
     }
 }
 
+TEST_F(Browser, AFolderOnTheCommandLineOpensInTheBrowser) {
+    shell::FM1& window = Start({B(tree / "Sub")});
+    EXPECT_TRUE(handles.prompter->shown.empty());
+    EXPECT_EQ(session->currentDir, B(tree / "Sub") + "/");
+    EXPECT_EQ(session->selection.SelectedCount, 0);
+    EXPECT_FALSE(window.CmdLaunch.isEnabled());
+}
+
 TEST_F(Browser, AMissingFileOnTheCommandLineGetsTheFileErrorMessage) {
     shell::FM1& window = Start({B(tree / "gone.bmp")});
     ASSERT_EQ(handles.prompter->shown.size(), 1u);
