@@ -64,6 +64,9 @@ public:
     // process's.
     QByteArray currentDir;
     QString currentBatchName;
+    // A copy, move or delete, a batch run or a search is under way: the other file commands
+    // beep instead of starting.
+    bool FileOperationBusy = false;
 };
 
 } // namespace kv::app
