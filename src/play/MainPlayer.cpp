@@ -8,6 +8,7 @@
 #include "platform/fs/ErrorCodes.h"
 #include "platform/media/DefaultEngines.h"
 #include "play/MovieLoad.h"
+#include "play/OpenRefusal.h"
 #include "play/PlayEnd.h"
 #include "play/PositionScale.h"
 #include "play/PositionText.h"
@@ -236,7 +237,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
             }
             if (route.window == ViewerWindow::Preview) {
                 UnloadCover();
-                OpenVideoPreview();
+                opened = OpenVideoPreview();
             } else {
                 if (route.window != ViewerWindow::FullScreen) {
                     UnloadCover();
@@ -253,7 +254,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
         }
         if (route.window == ViewerWindow::Preview) {
             UnloadCover();
-            OpenMoviePreview();
+            opened = OpenMoviePreview();
         } else {
             opened = OpenInViewer(route.player, extension);
         }
@@ -271,7 +272,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
     case shell::MediaKind::KindMidi:
         if (route.window == ViewerWindow::Preview) {
             UnloadCover();
-            OpenAudioPreview(route.player, extension);
+            opened = OpenAudioPreview(route.player, extension);
         } else {
             opened = OpenInViewer(route.player, extension);
         }
@@ -336,17 +337,35 @@ bool MainPlayer::CheckVideoFile(const QByteArray& path) {
     return true;
 }
 
-void MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension) {
+MainPlayer::Opened MainPlayer::RefuseOpen(const QString& reason) {
+    const QString text = OpenRefusedText(playback_.DisplayName, reason);
+    CloseMedia();
+    if (playback_.AutoPLAYActive) {
+        return Opened::InfoOnly;
+    }
+    QApplication::restoreOverrideCursor();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (SoundsOn()) {
+        window_.PlaySound(platform::kExclamation);
+    }
+    prompter_.MessageBox(text, platform::kExclamation, OpenRefusedTitle());
+    return Opened::Refused;
+}
+
+MainPlayer::Opened MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension) {
     playback_.CurrentPlayer = player;
     Picture1.setPixmap(CellOf(setup_.pictures.sound, SoundCellOf(extension)));
     Picture1.setGeometry(PreviewSoundPictureRect());
     Picture1.show();
     if (extension == "WAV" && !setup_.headlessMedia && !settings_.windowsIni.WaveAudioInstalled()) {
-        return;
+        return Opened::Shown;
     }
     AVIplyr.setGeometry(PreviewSoundPlayerRect());
     AVIplyr.SetCommand("Open");
     AVIplyr.SetFileName(playback_.CurrentPath);
+    if (AVIplyr.Error() != media::mcierr::kNone) {
+        return RefuseOpen(AVIplyr.ErrorText());
+    }
     AVIplyr.SetCommand("set time format milliseconds");
     playback_.PositionScale = SoundPositionScale(AVIplyr.Length());
     Sld_MCI.setMaximum(SliderValueOf(AVIplyr.Length(), playback_.PositionScale));
@@ -362,15 +381,19 @@ void MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension
     }
     UpdatePositionText();
     ShowStatus();
+    return Opened::Shown;
 }
 
-void MainPlayer::OpenVideoPreview() {
+MainPlayer::Opened MainPlayer::OpenVideoPreview() {
     if (auto item = window_.mnuO.find(0); item != window_.mnuO.end()) {
         item->second->setEnabled(true);
     }
     playback_.CurrentPlayer = CurrentPlayer::PreviewVideo;
     AVIplyr.SetCommand("Open");
     AVIplyr.SetFileName(playback_.CurrentPath);
+    if (AVIplyr.Error() != media::mcierr::kNone) {
+        return RefuseOpen(AVIplyr.ErrorText());
+    }
     AVIplyr.SetCommand("set time format frames");
     playback_.PositionScale = FramePositionScale(AVIplyr.Length());
     Sld_MCI.setMaximum(SliderValueOf(AVIplyr.Length(), playback_.PositionScale));
@@ -390,9 +413,10 @@ void MainPlayer::OpenVideoPreview() {
     }
     UpdatePositionText();
     ShowStatus();
+    return Opened::Shown;
 }
 
-void MainPlayer::OpenMoviePreview() {
+MainPlayer::Opened MainPlayer::OpenMoviePreview() {
     playback_.CurrentPlayer = CurrentPlayer::PreviewMovie;
     // More than 256 colours on every display this runs on.
     QTMovie1.SetOptionFlags(QTMovie1.OptionFlags() | 8);
@@ -400,8 +424,7 @@ void MainPlayer::OpenMoviePreview() {
     playback_.MovieKind = load.kind;
     playback_.MovieFrameTime = load.frameTime;
     if (load.kind == kMovieFailed) {
-        CloseMedia();
-        return;
+        return RefuseOpen(QTMovie1.ErrorText());
     }
     movieDuration_ = QTMovie1.Duration();
     const QSize natural = QTMovie1.NaturalSize();
@@ -435,6 +458,7 @@ void MainPlayer::OpenMoviePreview() {
     } else {
         CmdMCI[1].setEnabled(false);
     }
+    return Opened::Shown;
 }
 
 MainPlayer::Opened MainPlayer::ShowImagePreview(CurrentPlayer player) {
@@ -486,6 +510,10 @@ MainPlayer::Opened MainPlayer::OpenInViewer(CurrentPlayer player, const QString&
         return Opened::Shown;
     case 2:
         return Opened::InfoOnly;
+    case 3:
+        // Its control refused the file (the window told the user): the element is closed.
+        CloseMedia();
+        return playback_.AutoPLAYActive ? Opened::InfoOnly : Opened::Refused;
     default:
         playback_.CurrentPlayer = CurrentPlayer::NoPlayer;
         return Opened::Refused;

@@ -97,9 +97,12 @@ private:
 
     bool ShowRouted(const QByteArray& path);
     bool CheckVideoFile(const QByteArray& path);
-    void OpenAudioPreview(info::CurrentPlayer player, const QString& extension);
-    void OpenVideoPreview();
-    void OpenMoviePreview();
+    Opened OpenAudioPreview(info::CurrentPlayer player, const QString& extension);
+    Opened OpenVideoPreview();
+    Opened OpenMoviePreview();
+    // The control refused the file after the checks passed: the element is closed and, outside
+    // a show, the user told why.
+    Opened RefuseOpen(const QString& reason);
     Opened ShowImagePreview(info::CurrentPlayer player);
     void ShowIconPreview();
     Opened OpenInViewer(info::CurrentPlayer player, const QString& extension);

@@ -106,6 +106,11 @@ protected:
         }
         broken.push_back(test::EndOfTrack());
         files_->Write("media/broken.mid", Str(test::BuildSmf(0, 480, {broken})));
+        // Named for their players, read by none: a RIFF without its format chunk, a header
+        // that is not a sequence, text where a movie should be.
+        files_->Write("media/unread.wav", std::string("RIFF\x10\0\0\0WAVEjunk\x04\0\0\0abcd", 24));
+        files_->Write("media/unread.mid", std::string("MThd\0\0\0\x02\0\x01", 10));
+        files_->Write("media/unread.mov", std::string(4096, 'k'));
         mediaDir_ = dir;
     }
     static void TearDownTestSuite() {
@@ -356,6 +361,58 @@ TEST_F(ViewerRoutes, FullScreenPlaysAtOnceAndSpacePausesIt) {
         EXPECT_EQ(session->playback.PlayState, "Playing");
     }
 }
+
+// A file its control refuses after the open checks passed: the element is closed, the user is
+// told why, and nothing is left open.
+struct RefusedCase {
+    const char* name;
+    const char* file;
+    Group group;
+    int view;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c) {
+    return out << c.name;
+}
+
+class RefusedFiles : public ViewerRoutes, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFiles, CloseTheElementAndSayWhy) {
+    const RefusedCase& c = GetParam();
+    shell::FM1& window = Start();
+    SetView(c.group, c.view);
+    Select(window, c.file);
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+    EXPECT_EQ(VisibleForms(), std::vector<std::string>{});
+    EXPECT_FALSE(Form("frmCover")->isVisible());
+    EXPECT_FALSE(window.findChild<QWidget*>("Pan_MCI")->isVisible());
+    EXPECT_FALSE(window.findChild<QWidget*>("MCI_Str")->isVisible());
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
+    EXPECT_TRUE(handles.prompter->shown[0].text.startsWith(QString("\"%1\"").arg(c.file)))
+        << handles.prompter->shown[0].text.toStdString();
+    EXPECT_EQ(handles.prompter->mainWindow, &window);
+    // The next file opens as usual.
+    handles.prompter->shown.clear();
+    SetView(Group::Sound, 0);
+    Select(window, "sound.wav");
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::PreviewAudioWav);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+const RefusedCase kRefused[] = {
+    {"WavPreview", "unread.wav", Group::Sound, 0},
+    {"WavFullScreen", "unread.wav", Group::Sound, 1},
+    {"MidPreview", "unread.mid", Group::Sound, 0},
+    {"MidFullScreen", "unread.mid", Group::Sound, 1},
+    {"MovPreview", "unread.mov", Group::Video, 0},
+    {"MovWindow", "unread.mov", Group::Video, 1},
+    {"MovFullScreen", "unread.mov", Group::Video, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByTheirControls, RefusedFiles, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerRoutes, AnEngineThatFailsFullScreenEndsThePlayOnceAndSaysWhy) {
     shell::FM1& window = Start();

@@ -87,6 +87,8 @@ public:
     media::VBAnimation* CurrentAnimation();
 
 private:
+    // A control refused the file: its message unless a show runs; the open's result 3.
+    int Refuse(const QString& reason);
     int OpenVideoWindow(const ViewerOpen& open, const CaptionParts& caption,
                         const ViewerContext& context);
     int OpenMovieWindow(const ViewerOpen& open, const CaptionParts& caption,
