@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -431,6 +432,62 @@ TEST_F(ViewerRoutes, AnEngineThatFailsFullScreenEndsThePlayOnceAndSaysWhy) {
     EXPECT_TRUE(handles.prompter->shown[0].text.contains("Unrecognized MIDI event"))
         << handles.prompter->shown[0].text.toStdString();
 }
+
+// Leaving a viewer with Esc leaves the panel and the status line as nothing selected reads:
+// no heading of an earlier file, no "Selected" line of the selection that went.
+struct LeftViewerCase {
+    const char* name;
+    const char* file;
+    Group group;
+    int view;
+    const char* form;
+};
+
+std::ostream& operator<<(std::ostream& out, const LeftViewerCase& c) {
+    return out << c.name;
+}
+
+class LeftViewer : public ViewerRoutes, public ::testing::WithParamInterface<LeftViewerCase> {};
+
+TEST_P(LeftViewer, LeavesNoHeadingOrSelectionLineBehind) {
+    const LeftViewerCase& c = GetParam();
+    if (std::string(c.file) == "clip.avi" && !clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    shell::FM1& window = Start();
+    // An animation first: its routine heads the panel.
+    Select(window, "anim.flc");
+    window.ShowFileInfo(true);
+    ASSERT_EQ(window.InfoPanel1.Label8->text(), "Animation Information");
+    SetView(c.group, c.view);
+    Select(window, c.file);
+    QWidget* form = Form(c.form);
+    ASSERT_TRUE(form && form->isVisible());
+    ASSERT_TRUE(window.DriveSize.text().startsWith(" Selected 1 file(s)"))
+        << window.DriveSize.text().toStdString();
+    QTest::keyClick(form, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+    EXPECT_EQ(session->selection.SelectedCount, 0);
+    EXPECT_TRUE(window.File1.selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(window.DriveSize.text().contains("Selected"))
+        << window.DriveSize.text().toStdString();
+    EXPECT_TRUE(window.FileSelected.text().startsWith(" Total "))
+        << window.FileSelected.text().toStdString();
+    EXPECT_EQ(window.InfoPanel1.Label8->text(), "File Information");
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().isEmpty());
+}
+
+const LeftViewerCase kLeftViewers[] = {
+    {"PictureFullScreen", "pic.bmp", Group::Image, 2, "frmFS"},
+    {"SoundFullScreen", "sound.wav", Group::Sound, 1, "frmFS"},
+    {"PictureWindow", "pic.bmp", Group::Image, 1, "frmIM"},
+    {"AnimationWindow", "anim.fli", Group::Animation, 0, "AA"},
+    {"VideoWindow", "clip.avi", Group::Video, 1, "AVI"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByEsc, LeftViewer, ::testing::ValuesIn(kLeftViewers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerRoutes, AnAnimationWithLoopCountThreePlaysThreeTimesAndFinishesOnce) {
     shell::FM1& window = Start();
