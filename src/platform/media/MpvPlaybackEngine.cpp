@@ -19,6 +19,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 
@@ -325,6 +326,9 @@ bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
         return false;
     }
     media_ = std::move(opened.media);
+    path_ = request.path;
+    struct stat st {};
+    loadedSize_ = ::stat(path_.constData(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
     video_ = media_->Type() == MciDeviceType::DigitalVideo && media_->VideoStream() != nullptr;
     if (!sound_ && !video_) {
         failure_ = {mcierr::kWaveOutputsUnsuitable, QString()};
@@ -534,7 +538,13 @@ void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
         if (name == "eof-reached" && property->format == MPV_FORMAT_FLAG) {
             atEnd_ = *static_cast<const int*>(property->data) != 0;
             if (atEnd_ && playing_) {
-                Finish();
+                if (CutWhilePlaying()) {
+                    lastLogError_.clear();
+                    Failed(mcierr::kInvalidFile,
+                           QStringLiteral("the file became shorter while it played"));
+                } else {
+                    Finish();
+                }
             }
         } else if (name == "time-pos" && property->format == MPV_FORMAT_DOUBLE) {
             // Reported only while playing: a halted device keeps the position it was given.
@@ -561,6 +571,14 @@ void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
     default:
         break;
     }
+}
+
+bool MpvPlaybackEngine::CutWhilePlaying() const {
+    struct stat st {};
+    if (loadedSize_ < 0 || ::stat(path_.constData(), &st) != 0) {
+        return false;
+    }
+    return static_cast<std::int64_t>(st.st_size) < loadedSize_;
 }
 
 void MpvPlaybackEngine::Finish() {

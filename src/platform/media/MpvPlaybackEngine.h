@@ -94,7 +94,13 @@ private:
     // the wave output.
     double EngineVolume() const;
 
+    // True when the file on disk is shorter than when it was loaded: an end the engine reached
+    // early is then the file cut under it, not the end of the media.
+    bool CutWhilePlaying() const;
+
     std::optional<MciMedia> media_;
+    QByteArray path_;              // the loaded file
+    std::int64_t loadedSize_ = -1; // its size when it was loaded
     PlaybackEvents events_;
     EngineFailure failure_;
     QString lastLogError_; // the engine's last error message
