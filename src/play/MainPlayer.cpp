@@ -14,6 +14,7 @@
 #include "play/PositionText.h"
 #include "play/PreviewLayout.h"
 #include "play/VideoFileCheck.h"
+#include "play/ViewCommands.h"
 #include "play/WindowPlayback.h"
 #include "settings/Store.h"
 #include "shell/FM1.h"
@@ -214,13 +215,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
         ViewModesOf(init.videoView, init.imageView, init.soundView, init.animationView);
     playback_.CurrentPath = path;
     playback_.DisplayName = common::DisplayPath(common::FileNameOf(path));
-    playback_.PlayState = QStringLiteral("Stopped");
-    playback_.UserHalted = false;
-    playback_.PositionText.clear();
-    if (!playback_.AutoPLAYActive) {
-        // The play command takes the loop slider's count.
-        playback_.LoopsLeft = 0;
-    }
+    ResetPlayState();
     const bool movieEngine = setup_.movieEngineAvailable && setup_.movieEngineAvailable();
     const Route route = RouteOf(kind, extension, playback_.ViewMode, movieEngine);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -317,6 +312,92 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
         }
     }
     return true;
+}
+
+void MainPlayer::ResetPlayState() {
+    playback_.PlayState = QStringLiteral("Stopped");
+    playback_.UserHalted = false;
+    playback_.PositionText.clear();
+    if (!playback_.AutoPLAYActive) {
+        // The play command takes the loop slider's count.
+        playback_.LoopsLeft = 0;
+    }
+}
+
+void MainPlayer::SetMenuItem(int index, bool enabled) {
+    if (auto item = window_.mnuO.find(index); item != window_.mnuO.end()) {
+        item->second->setEnabled(enabled);
+    }
+}
+
+bool MainPlayer::Reopen(CurrentPlayer player) {
+    const QString extension = shell::CanonicalExtension(common::ExtensionOf(playback_.CurrentPath));
+    ResetPlayState();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restoreCursor;
+    switch (OpenInViewer(player, extension)) {
+    case Opened::Refused:
+        return false;
+    case Opened::InfoOnly:
+        InfoOnlyContinuation();
+        return false;
+    case Opened::Shown:
+        break;
+    }
+    SetMenuItem(4, true);
+    window_.RefreshFileInfo();
+    return true;
+}
+
+void MainPlayer::ViewActualSize() {
+    const CurrentPlayer player = playback_.CurrentPlayer;
+    const std::optional<CurrentPlayer> target = ActualSizeTargetOf(player);
+    if (target == player) {
+        if (viewers_) {
+            viewers_->BringToFront(player);
+        }
+    } else if (target) {
+        CloseMedia();
+        if (*target == CurrentPlayer::WindowVideo && CheckVideoFile(playback_.CurrentPath)) {
+            return;
+        }
+        SetMenuItem(0, true);
+        Reopen(*target);
+    }
+    SetMenuItem(7, false);
+}
+
+void MainPlayer::ViewFullScreen() {
+    const std::optional<CurrentPlayer> target = FullScreenTargetOf(playback_.CurrentPlayer);
+    if (!target) {
+        return;
+    }
+    // The video opens with the frame size its open check read.
+    std::shared_ptr<const formats::AviFile> video = playback_.VideoFileHandle;
+    CloseMedia();
+    if (*target == CurrentPlayer::FullScreenMovie &&
+        !(setup_.movieEngineAvailable && setup_.movieEngineAvailable())) {
+        return;
+    }
+    if (*target == CurrentPlayer::FullScreenVideo) {
+        playback_.VideoFileHandle = std::move(video);
+    }
+    Reopen(*target);
+}
+
+void MainPlayer::ApplyColourOptions(int dither, int reduce, int increase) {
+    // The next picture opens with them too.
+    settings_.init.ditherMethod = dither;
+    settings_.init.colourReduction = reduce;
+    settings_.init.colourIncrease = increase;
+    const QString extension = shell::CanonicalExtension(common::ExtensionOf(playback_.CurrentPath));
+    if (playback_.CurrentPlayer == CurrentPlayer::PreviewImage && !IsDrawnPictureKind(extension)) {
+        ApplyColourChoices(ImageMan1, dither, reduce, increase);
+    } else if (playback_.CurrentPlayer == CurrentPlayer::WindowImage && viewers_) {
+        viewers_->ShowImageAgain(dither, reduce, increase);
+    }
 }
 
 void MainPlayer::InfoOnlyContinuation() {
@@ -802,6 +883,16 @@ void MainPlayer::CopyToClipboard() {
         // The device's own frame at its position, never a grab of the screen.
         if (const QImage frame = AVIplyr.Frame(); !frame.isNull()) {
             clipboard->setImage(frame);
+        }
+        break;
+    case CurrentPlayer::WindowAnimation:
+    case CurrentPlayer::WindowVideo:
+        if (viewers_) {
+            viewers_->BringToFront(playback_.CurrentPlayer);
+            if (const QImage frame = viewers_->ElementPicture(playback_.CurrentPlayer);
+                !frame.isNull()) {
+                clipboard->setImage(frame);
+            }
         }
         break;
     default:

@@ -3,6 +3,7 @@
 #include "info/CurrentPlayer.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 namespace kv::play {
@@ -33,6 +34,15 @@ public:
     virtual void Close(info::CurrentPlayer player) = 0;
     // The full-screen backdrop goes when an element opens elsewhere.
     virtual void UnloadCover() = 0;
+    // The separate window of `player` is shown and comes to the front ("View 1:1" of an
+    // element already there, Copy to Clipboard).
+    virtual void BringToFront(info::CurrentPlayer player) = 0;
+    // What Copy to Clipboard takes of the element in its separate window: the current frame of
+    // the video or animation control; null for others.
+    virtual QImage ElementPicture(info::CurrentPlayer player) = 0;
+    // The colour menus: the image window's picture is shown again with these choices (nothing
+    // when no picture of pixels is open there).
+    virtual void ShowImageAgain(int dither, int reduce, int increase) = 0;
 };
 
 } // namespace kv::play

@@ -413,6 +413,10 @@ struct RecordingViewers final : play::ViewerWindows {
     }
     void Close(info::CurrentPlayer player) override { closed.push_back(player); }
     void UnloadCover() override { ++coversUnloaded; }
+    void BringToFront(info::CurrentPlayer player) override { raised.push_back(player); }
+    QImage ElementPicture(info::CurrentPlayer) override { return QImage(); }
+    void ShowImageAgain(int, int, int) override {}
+    std::vector<info::CurrentPlayer> raised;
 };
 
 TEST_F(PreviewPlayer, WindowAndFullScreenViewsGoToTheViewerWindows) {

@@ -8,6 +8,8 @@
 #include "fixtures/RiffFixtures.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/ScriptedServices.h"
+#include "platform/image/ImageMan.h"
+#include "platform/media/MCIWND.h"
 #include "platform/media/VBAnimation.h"
 #include "play/windows/PictureButton.h"
 #include "play/windows/PictureClip.h"
@@ -15,6 +17,7 @@
 #include "support/TestDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -488,6 +491,151 @@ const LeftViewerCase kLeftViewers[] = {
 
 INSTANTIATE_TEST_SUITE_P(ByEsc, LeftViewer, ::testing::ValuesIn(kLeftViewers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "View 1:1" and "View Full Screen" from every player the element can be in: where it goes.
+enum class ViewCommand { ActualSize, FullScreen };
+
+struct ViewCommandCase {
+    const char* name;
+    const char* file;
+    Group group;
+    int view;
+    ViewCommand command;
+    CurrentPlayer after;
+    const char* form; // the window shown afterwards; "" for the main window's preview
+};
+
+std::ostream& operator<<(std::ostream& out, const ViewCommandCase& c) {
+    return out << c.name;
+}
+
+class ViewCommands : public ViewerRoutes, public ::testing::WithParamInterface<ViewCommandCase> {};
+
+TEST_P(ViewCommands, MoveTheElementToItsWindowOrFullScreen) {
+    const ViewCommandCase& c = GetParam();
+    const std::string file = c.file;
+    if ((file == "clip.avi" || file == "film.mov") && !clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    shell::FM1& window = Start();
+    SetView(c.group, c.view);
+    Select(window, c.file);
+    const CurrentPlayer before = session->playback.CurrentPlayer;
+    ASSERT_NE(before, CurrentPlayer::NoPlayer);
+    ASSERT_NE(window.Player(), nullptr);
+    if (c.command == ViewCommand::ActualSize) {
+        window.Player()->ViewActualSize();
+    } else {
+        window.Player()->ViewFullScreen();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(session->playback.CurrentPlayer, c.after);
+    const std::vector<std::string> expected =
+        *c.form ? std::vector<std::string>{c.form} : std::vector<std::string>{};
+    EXPECT_EQ(VisibleForms(), expected);
+    EXPECT_TRUE(handles.prompter->shown.empty()) << handles.prompter->shown[0].text.toStdString();
+    if (c.after != before && *c.form) {
+        // The element opened anew there: the file, stopped and not halted.
+        EXPECT_EQ(session->playback.CurrentPath, B(mediaDir_ / c.file));
+        if (std::string(c.form) == "frmFS") {
+            EXPECT_TRUE(Form("frmCover")->isVisible());
+        } else {
+            EXPECT_TRUE(Form(c.form)->windowTitle().contains(QString(c.file)))
+                << Form(c.form)->windowTitle().toStdString();
+        }
+        // Esc leaves it as from any other open.
+        QTest::keyClick(Form(c.form), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+        EXPECT_EQ(VisibleForms(), std::vector<std::string>{});
+    }
+}
+
+using VC = ViewCommand;
+const ViewCommandCase kViewCommands[] = {
+    {"PicturePreviewAtActualSize", "pic.bmp", Group::Image, 0, VC::ActualSize,
+     CurrentPlayer::WindowImage, "frmIM"},
+    {"VideoPreviewAtActualSize", "clip.avi", Group::Video, 0, VC::ActualSize,
+     CurrentPlayer::WindowVideo, "AVI"},
+    {"MoviePreviewAtActualSize", "film.mov", Group::Video, 0, VC::ActualSize,
+     CurrentPlayer::WindowMovie, "AVI"},
+    {"VideoWindowAtActualSizeStays", "clip.avi", Group::Video, 1, VC::ActualSize,
+     CurrentPlayer::WindowVideo, "AVI"},
+    {"AnimationWindowAtActualSizeStays", "anim.flc", Group::Animation, 0, VC::ActualSize,
+     CurrentPlayer::WindowAnimation, "AA"},
+    {"PictureWindowAtActualSizeStays", "pic.bmp", Group::Image, 1, VC::ActualSize,
+     CurrentPlayer::WindowImage, "frmIM"},
+    {"SoundPreviewAtActualSizeStays", "sound.wav", Group::Sound, 0, VC::ActualSize,
+     CurrentPlayer::PreviewAudioWav, ""},
+    {"IconPreviewAtActualSizeStays", "blue.ico", Group::Image, 0, VC::ActualSize,
+     CurrentPlayer::PreviewIcon, ""},
+    {"PicturePreviewFullScreen", "pic.bmp", Group::Image, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenImage, "frmFS"},
+    {"VideoPreviewFullScreen", "clip.avi", Group::Video, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenVideo, "frmFS"},
+    {"MoviePreviewFullScreen", "film.mov", Group::Video, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenMovie, "frmFS"},
+    {"WavePreviewFullScreen", "sound.wav", Group::Sound, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenAudio, "frmFS"},
+    {"MidiPreviewFullScreen", "tune.mid", Group::Sound, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenAudio, "frmFS"},
+    {"IconPreviewFullScreen", "blue.ico", Group::Image, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenIcon, "frmFS"},
+    {"AnimationWindowFullScreen", "anim.flc", Group::Animation, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenAnimation, "frmFS"},
+    {"VideoWindowFullScreenStays", "clip.avi", Group::Video, 1, VC::FullScreen,
+     CurrentPlayer::WindowVideo, "AVI"},
+    {"PictureWindowFullScreenStays", "pic.bmp", Group::Image, 1, VC::FullScreen,
+     CurrentPlayer::WindowImage, "frmIM"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FromEveryPlayer, ViewCommands, ::testing::ValuesIn(kViewCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The video and animation windows copy their control's current frame.
+TEST_F(ViewerRoutes, CopyToClipboardTakesTheWindowsCurrentFrame) {
+    shell::FM1& window = Start();
+    Select(window, "anim.flc");
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
+    QApplication::clipboard()->clear();
+    window.Player()->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(64, 40));
+    if (!clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    SetView(Group::Video, 1);
+    Select(window, "clip.avi");
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowVideo);
+    auto& device = Child<media::MCIWND>(*Form("AVI"), "AVIplyr");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !device.Frame().isNull(); }, 10'000));
+    QApplication::clipboard()->clear();
+    window.Player()->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(160, 120));
+}
+
+// The colour menus show the picture again, in the preview and in the image window, and the
+// next picture opens with them.
+TEST_F(ViewerRoutes, ColourOptionsShowTheShownPictureAgain) {
+    for (const int view : {0, 1}) {
+        SCOPED_TRACE(view);
+        shell::FM1& window = Start();
+        SetView(Group::Image, view);
+        Select(window, "pic.bmp");
+        QWidget& owner = view == 0 ? static_cast<QWidget&>(window) : *Form("frmIM");
+        auto& image = Child<image::ImageMan>(owner, "ImageMan1");
+        ASSERT_TRUE(image.IsLoaded());
+        const std::uint64_t loaded = image.NumColors();
+        ASSERT_GT(loaded, 16u);
+        window.Player()->ApplyColourOptions(1, 1, 0);
+        EXPECT_LE(image.NumColors(), 16u);
+        EXPECT_EQ(session->settings.init.colourReduction, 1);
+        EXPECT_EQ(session->settings.init.ditherMethod, 1);
+        window.Player()->ApplyColourOptions(1, 0, 0);
+        EXPECT_EQ(image.NumColors(), loaded);
+        window.close();
+        program.reset();
+    }
+}
 
 TEST_F(ViewerRoutes, AnAnimationWithLoopCountThreePlaysThreeTimesAndFinishesOnce) {
     shell::FM1& window = Start();

@@ -1,12 +1,15 @@
 #include "play/windows/PlayerWindows.h"
 
+#include "common/PathBytes.h"
 #include "platform/media/DefaultEngines.h"
 #include "play/MovieLoad.h"
 #include "play/OpenRefusal.h"
 #include "play/PositionScale.h"
 #include "play/PositionText.h"
 #include "play/TransportSteps.h"
+#include "play/ViewCommands.h"
 #include "settings/InitOptions.h"
+#include "shell/MediaTypes.h"
 
 #include <QCoreApplication>
 
@@ -31,7 +34,7 @@ void StripButtons::SetInfoButton(int cell, bool enabled) {
 namespace {
 
 bool DrawnKind(const QString& extension) {
-    return extension == "EPS" || extension == "WMF" || extension == "WPG";
+    return IsDrawnPictureKind(extension);
 }
 
 SoundKind SoundKindOf(const QString& extension) {
@@ -665,6 +668,47 @@ void PlayerWindows::ReturnToMainWindow() {
     } else if (playback_.CurrentPlayer == CurrentPlayer::WindowVideo || IsWindowMovie()) {
         VideoStripClicked(0);
     }
+}
+
+void PlayerWindows::BringToFront(CurrentPlayer player) {
+    QWidget* form = nullptr;
+    switch (player) {
+    case CurrentPlayer::WindowAnimation:
+        form = aa_.get();
+        break;
+    case CurrentPlayer::WindowVideo:
+    case CurrentPlayer::WindowMovie:
+        form = avi_.get();
+        break;
+    case CurrentPlayer::WindowImage:
+    case CurrentPlayer::WindowImagePict:
+        form = im_.get();
+        break;
+    default:
+        return;
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+QImage PlayerWindows::ElementPicture(CurrentPlayer player) {
+    switch (player) {
+    case CurrentPlayer::WindowAnimation:
+        return aa_->aaplay1->CurrentImage();
+    case CurrentPlayer::WindowVideo:
+        return avi_->AVIplyr->Frame();
+    default:
+        return QImage();
+    }
+}
+
+void PlayerWindows::ShowImageAgain(int dither, int reduce, int increase) {
+    if (playback_.CurrentPlayer != CurrentPlayer::WindowImage || !im_->isVisible() ||
+        IsDrawnPictureKind(shell::CanonicalExtension(common::ExtensionOf(playback_.CurrentPath)))) {
+        return;
+    }
+    ApplyColourChoices(*im_->ImageMan1, dither, reduce, increase);
 }
 
 void PlayerWindows::UserClosed() {

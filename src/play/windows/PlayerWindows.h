@@ -77,6 +77,9 @@ public:
     int Open(const ViewerOpen& open) override;
     void Close(info::CurrentPlayer player) override;
     void UnloadCover() override;
+    void BringToFront(info::CurrentPlayer player) override;
+    QImage ElementPicture(info::CurrentPlayer player) override;
+    void ShowImageAgain(int dither, int reduce, int increase) override;
 
     AVI& VideoWindow() { return *avi_; }
     AA& AnimationWindow() { return *aa_; }
