@@ -216,7 +216,9 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
     playback_.CurrentPath = path;
     playback_.DisplayName = common::DisplayPath(common::FileNameOf(path));
     ResetPlayState();
-    const bool movieEngine = setup_.movieEngineAvailable && setup_.movieEngineAvailable();
+    // Only a movie asks: the first one starts the movie engine.
+    const bool movie = kind == shell::MediaKind::KindVideo && extension != "AVI";
+    const bool movieEngine = movie && setup_.movieEngineAvailable && setup_.movieEngineAvailable();
     const Route route = RouteOf(kind, extension, playback_.ViewMode, movieEngine);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
