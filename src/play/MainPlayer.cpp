@@ -423,16 +423,16 @@ bool MainPlayer::CheckVideoFile(const QByteArray& path) {
 MainPlayer::Opened MainPlayer::RefuseOpen(const QString& reason) {
     const QString text = OpenRefusedText(playback_.DisplayName, reason);
     CloseMedia();
-    if (playback_.AutoPLAYActive) {
-        return Opened::InfoOnly;
+    if (!playback_.AutoPLAYActive) {
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        if (SoundsOn()) {
+            window_.PlaySound(platform::kExclamation);
+        }
+        prompter_.MessageBox(text, platform::kExclamation, OpenRefusedTitle());
     }
-    QApplication::restoreOverrideCursor();
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    if (SoundsOn()) {
-        window_.PlaySound(platform::kExclamation);
-    }
-    prompter_.MessageBox(text, platform::kExclamation, OpenRefusedTitle());
-    return Opened::Refused;
+    // The file's information is still there to read.
+    return Opened::InfoOnly;
 }
 
 MainPlayer::Opened MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension) {
@@ -594,9 +594,10 @@ MainPlayer::Opened MainPlayer::OpenInViewer(CurrentPlayer player, const QString&
     case 2:
         return Opened::InfoOnly;
     case 3:
-        // Its control refused the file (the window told the user): the element is closed.
+        // Its control refused the file (the window told the user): the element is closed and
+        // the file's information is still there to read.
         CloseMedia();
-        return playback_.AutoPLAYActive ? Opened::InfoOnly : Opened::Refused;
+        return Opened::InfoOnly;
     default:
         playback_.CurrentPlayer = CurrentPlayer::NoPlayer;
         return Opened::Refused;

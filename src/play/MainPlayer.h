@@ -104,8 +104,8 @@ private:
     Opened OpenAudioPreview(info::CurrentPlayer player, const QString& extension);
     Opened OpenVideoPreview();
     Opened OpenMoviePreview();
-    // The control refused the file after the checks passed: the element is closed and, outside
-    // a show, the user told why.
+    // The control refused the file after the checks passed: the element is closed, the user
+    // told why (outside a show), and the file stays information only.
     Opened RefuseOpen(const QString& reason);
     Opened ShowImagePreview(info::CurrentPlayer player);
     void ShowIconPreview();

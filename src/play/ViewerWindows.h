@@ -27,8 +27,8 @@ public:
     // WindowVideo and WindowMovie in AVI, WindowAnimation in AA, WindowImage(Pict) in frmIM, and
     // every FullScreen value in frmFS. 1: shown; 0: refused with its message (the open gives
     // up); 2: refused without a message (the file stays information only); 3: its control
-    // refused the file after the checks passed (the open gives up and closes the element; the
-    // message is shown unless a show runs).
+    // refused the file after the checks passed (the element is closed and the file stays
+    // information only; the message is shown unless a show runs).
     virtual int Open(const ViewerOpen& open) = 0;
     // Closes the element of `player` and unloads its window when it is shown.
     virtual void Close(info::CurrentPlayer player) = 0;

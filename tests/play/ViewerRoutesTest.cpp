@@ -367,7 +367,7 @@ TEST_F(ViewerRoutes, FullScreenPlaysAtOnceAndSpacePausesIt) {
 }
 
 // A file its control refuses after the open checks passed: the element is closed, the user is
-// told why, and nothing is left open.
+// told why, nothing is left open, and the file's information is still shown.
 struct RefusedCase {
     const char* name;
     const char* file;
@@ -386,9 +386,11 @@ TEST_P(RefusedFiles, CloseTheElementAndSayWhy) {
     shell::FM1& window = Start();
     SetView(c.group, c.view);
     Select(window, c.file);
-    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::InfoOnly);
     EXPECT_EQ(VisibleForms(), std::vector<std::string>{});
     EXPECT_FALSE(Form("frmCover")->isVisible());
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().contains(c.file))
+        << window.InfoPanel1.Text1->toPlainText().toStdString();
     EXPECT_FALSE(window.findChild<QWidget*>("Pan_MCI")->isVisible());
     EXPECT_FALSE(window.findChild<QWidget*>("MCI_Str")->isVisible());
     ASSERT_EQ(handles.prompter->shown.size(), 1u);

@@ -2,8 +2,8 @@
 
 #include "platform/media/EngineLibraries.h"
 #include "platform/media/OutputDevices.h"
+#include "platform/media/SoundOutputs.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kv::media {
@@ -19,40 +19,16 @@ QString DefaultSoundFontPath() {
     return QString();
 }
 
-namespace {
-
-// Whether a sound output is there, from what a sound server or the kernel's sound devices
-// leave in the file system: asked at start, it must not start an engine (which loads its
-// libraries and opens each output in turn). The engines open the output when they first play.
-bool SoundOutputPresent() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        for (const char* socket : {"/pipewire-0", "/pulse/native"}) {
-            if (QFileInfo::exists(runtime + QLatin1String(socket))) {
-                return true;
-            }
-        }
-    }
-    if (!qEnvironmentVariable("PULSE_SERVER").isEmpty()) {
-        return true;
-    }
-    // ALSA playback devices: /dev/snd/pcmC0D0p and the like.
-    const QStringList playback =
-        QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*D*p")}, QDir::System);
-    return !playback.isEmpty();
-}
-
-} // namespace
-
 bool EngineDeviceProbe::CanPlayWave() const {
-    return headless_ || (MovieEngineInstalled() && SoundOutputPresent());
+    // Asked at start: answered without starting an engine.
+    return headless_ || (MovieEngineInstalled() && WaveOutputLikely());
 }
 
 bool EngineDeviceProbe::CanPlayMidi() const {
     if (DefaultSoundFontPath().isEmpty()) {
         return false;
     }
-    return headless_ || (SynthesizerInstalled() && SoundOutputPresent());
+    return headless_ || (SynthesizerInstalled() && MidiOutputLikely());
 }
 
 } // namespace kv::media
