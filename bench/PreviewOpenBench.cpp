@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "platform/media/DefaultEngines.h"
+#include "platform/media/EngineDisposal.h"
 #include "platform/media/MCIWND.h"
 #include "shell/FM1.h"
 #include "support/TestDir.h"
@@ -123,6 +124,40 @@ double ControlOpenToFirstFrameMs(const QByteArray& path) {
     }
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
+
+// The first click of the process, on its own: the engine (and its library, unless the start
+// loaded it) is made by this click. Registered first so that nothing before it made one.
+void FirstClickOfTheProcess(benchmark::State& state) {
+    StartedProgram started(2);
+    if (!started.ok) {
+        state.SkipWithError("the program or the video could not be made");
+        return;
+    }
+    shell::FM1& window = started.Window();
+    const QByteArray path = QByteArray::fromStdString((started.tree / "v00.avi").string());
+    const bool libraryAtStart = media::LiveEngines() > 0 || media::EnginesMade() > 0;
+    double clickPart = 0;
+    double toFrame = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        Click(window.File1, 0);
+        clickPart = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (!WaitUntil([&] {
+                return started.session->playback.CurrentPath == path &&
+                       !started.Device().Frame().isNull();
+            })) {
+            state.SkipWithError("no frame was shown");
+            return;
+        }
+        toFrame = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(toFrame / 1000.0);
+    }
+    state.counters["click_blocks_ms"] = clickPart;
+    state.counters["click_to_frame_ms"] = toFrame;
+    state.counters["engine_made_before_click"] = libraryAtStart ? 1 : 0;
+}
+BENCHMARK(FirstClickOfTheProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void ClickToFirstFrame(benchmark::State& state) {
     StartedProgram started(2);

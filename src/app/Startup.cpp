@@ -8,6 +8,7 @@
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
 #include "platform/fs/Volumes.h"
+#include "platform/media/EngineLibraries.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MovieEngineCheck.h"
 #include "play/MainPlayer.h"
@@ -82,7 +83,7 @@ Program::Outcome Program::StartProgram() {
     play::PlayerSetup setup;
     setup.pictures = PreviewPictures(*pictures_);
     setup.headlessMedia = session_.options.headlessMedia;
-    setup.movieEngineAvailable = [this] { return session_.app.QuickTimeVersion != 0; };
+    setup.movieEngineAvailable = [this] { return MovieEngineAvailable(); };
     player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
                                                  *services.prompter, std::move(setup));
     viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
@@ -148,11 +149,28 @@ void Program::LoadSettings() {
 }
 
 void Program::InitializeQuickTime() {
-    const media::MovieEngineStatus status = media::InitializeMovieEngine();
+    // Starting the engine loads its two hundred libraries: at start it is only looked for.
+    if (media::MovieEngineInstalled()) {
+        session_.app.QuickTimeVersion = kMovieEngineNotStarted;
+        return;
+    }
+    media::MovieEngineStatus status;
+    status.result = media::MovieEngineStatus::SystemNotFound;
     session_.app.QuickTimeVersion = status.version;
     for (const Message& message : QuickTimeInitializationMessages(status)) {
         session_.services.prompter->MessageBox(message.text, message.style, message.title);
     }
+}
+
+bool Program::MovieEngineAvailable() {
+    if (session_.app.QuickTimeVersion == kMovieEngineNotStarted) {
+        const media::MovieEngineStatus status = media::InitializeMovieEngine();
+        session_.app.QuickTimeVersion = status.version;
+        for (const Message& message : QuickTimeInitializationMessages(status)) {
+            session_.services.prompter->MessageBox(message.text, message.style, message.title);
+        }
+    }
+    return session_.app.QuickTimeVersion > 0;
 }
 
 void Program::ShutdownProgram() {

@@ -16,6 +16,10 @@ namespace kv::app {
 
 class ViewerWiring;
 
+// QuickTimeVersion while the movie engine is installed but not started yet: it starts, and the
+// version is known, when the first movie is shown.
+inline constexpr long kMovieEngineNotStarted = -1;
+
 // The program from its first step to a running main window. Owns the main window.
 class Program {
 public:
@@ -35,6 +39,8 @@ public:
 private:
     void LoadSettings();
     void InitializeQuickTime();
+    // Starts the movie engine once, on the first movie, and tells what it found.
+    bool MovieEngineAvailable();
 
     Session& session_;
     // The button and sound pictures, loaded once.

@@ -75,6 +75,8 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
         showMain();
         window_.ClearFileInfo();
         window_.ClearListSelection(session_.selection.ActiveList);
+        // The status line reads as nothing selected, not the selection that went.
+        window_.ShowDirectoryTotals();
     };
     hooks.showMainWindow = showMain;
     hooks.infoShowsFile = [this] { return window_.InfoPanel1.InfoShown; };

@@ -1,5 +1,6 @@
 #include "app/WindowProgram.h"
 
+#include "app/FirstPaintReport.h"
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "app/TerminationSignals.h"
@@ -76,6 +77,7 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
             endRequested = true;
         }
     });
+    ReportFirstPaintWhenAsked();
     switch (program.StartProgram()) {
     case Program::Outcome::DuplicateInstance:
         return 0;

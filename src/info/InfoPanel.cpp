@@ -152,6 +152,9 @@ void InfoPanel::ShowText(const QStringList& pieces) {
 
 void InfoPanel::ClearFileInfo() {
     Text1->clear();
+    // A kind without its own routine (a full-screen picture or sound) leaves the heading of
+    // the file before it: a cleared panel heads as a file panel.
+    Label8->setText(QStringLiteral("File Information"));
     if (onCleared) {
         onCleared();
     }

@@ -8,11 +8,13 @@
 #include "platform/fs/ErrorCodes.h"
 #include "platform/media/DefaultEngines.h"
 #include "play/MovieLoad.h"
+#include "play/OpenRefusal.h"
 #include "play/PlayEnd.h"
 #include "play/PositionScale.h"
 #include "play/PositionText.h"
 #include "play/PreviewLayout.h"
 #include "play/VideoFileCheck.h"
+#include "play/ViewCommands.h"
 #include "play/WindowPlayback.h"
 #include "settings/Store.h"
 #include "shell/FM1.h"
@@ -213,14 +215,10 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
         ViewModesOf(init.videoView, init.imageView, init.soundView, init.animationView);
     playback_.CurrentPath = path;
     playback_.DisplayName = common::DisplayPath(common::FileNameOf(path));
-    playback_.PlayState = QStringLiteral("Stopped");
-    playback_.UserHalted = false;
-    playback_.PositionText.clear();
-    if (!playback_.AutoPLAYActive) {
-        // The play command takes the loop slider's count.
-        playback_.LoopsLeft = 0;
-    }
-    const bool movieEngine = setup_.movieEngineAvailable && setup_.movieEngineAvailable();
+    ResetPlayState();
+    // Only a movie asks: the first one starts the movie engine.
+    const bool movie = kind == shell::MediaKind::KindVideo && extension != "AVI";
+    const bool movieEngine = movie && setup_.movieEngineAvailable && setup_.movieEngineAvailable();
     const Route route = RouteOf(kind, extension, playback_.ViewMode, movieEngine);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
@@ -236,7 +234,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
             }
             if (route.window == ViewerWindow::Preview) {
                 UnloadCover();
-                OpenVideoPreview();
+                opened = OpenVideoPreview();
             } else {
                 if (route.window != ViewerWindow::FullScreen) {
                     UnloadCover();
@@ -253,7 +251,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
         }
         if (route.window == ViewerWindow::Preview) {
             UnloadCover();
-            OpenMoviePreview();
+            opened = OpenMoviePreview();
         } else {
             opened = OpenInViewer(route.player, extension);
         }
@@ -271,7 +269,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
     case shell::MediaKind::KindMidi:
         if (route.window == ViewerWindow::Preview) {
             UnloadCover();
-            OpenAudioPreview(route.player, extension);
+            opened = OpenAudioPreview(route.player, extension);
         } else {
             opened = OpenInViewer(route.player, extension);
         }
@@ -318,6 +316,92 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
     return true;
 }
 
+void MainPlayer::ResetPlayState() {
+    playback_.PlayState = QStringLiteral("Stopped");
+    playback_.UserHalted = false;
+    playback_.PositionText.clear();
+    if (!playback_.AutoPLAYActive) {
+        // The play command takes the loop slider's count.
+        playback_.LoopsLeft = 0;
+    }
+}
+
+void MainPlayer::SetMenuItem(int index, bool enabled) {
+    if (auto item = window_.mnuO.find(index); item != window_.mnuO.end()) {
+        item->second->setEnabled(enabled);
+    }
+}
+
+bool MainPlayer::Reopen(CurrentPlayer player) {
+    const QString extension = shell::CanonicalExtension(common::ExtensionOf(playback_.CurrentPath));
+    ResetPlayState();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restoreCursor;
+    switch (OpenInViewer(player, extension)) {
+    case Opened::Refused:
+        return false;
+    case Opened::InfoOnly:
+        InfoOnlyContinuation();
+        return false;
+    case Opened::Shown:
+        break;
+    }
+    SetMenuItem(4, true);
+    window_.RefreshFileInfo();
+    return true;
+}
+
+void MainPlayer::ViewActualSize() {
+    const CurrentPlayer player = playback_.CurrentPlayer;
+    const std::optional<CurrentPlayer> target = ActualSizeTargetOf(player);
+    if (target == player) {
+        if (viewers_) {
+            viewers_->BringToFront(player);
+        }
+    } else if (target) {
+        CloseMedia();
+        if (*target == CurrentPlayer::WindowVideo && CheckVideoFile(playback_.CurrentPath)) {
+            return;
+        }
+        SetMenuItem(0, true);
+        Reopen(*target);
+    }
+    SetMenuItem(7, false);
+}
+
+void MainPlayer::ViewFullScreen() {
+    const std::optional<CurrentPlayer> target = FullScreenTargetOf(playback_.CurrentPlayer);
+    if (!target) {
+        return;
+    }
+    // The video opens with the frame size its open check read.
+    std::shared_ptr<const formats::AviFile> video = playback_.VideoFileHandle;
+    CloseMedia();
+    if (*target == CurrentPlayer::FullScreenMovie &&
+        !(setup_.movieEngineAvailable && setup_.movieEngineAvailable())) {
+        return;
+    }
+    if (*target == CurrentPlayer::FullScreenVideo) {
+        playback_.VideoFileHandle = std::move(video);
+    }
+    Reopen(*target);
+}
+
+void MainPlayer::ApplyColourOptions(int dither, int reduce, int increase) {
+    // The next picture opens with them too.
+    settings_.init.ditherMethod = dither;
+    settings_.init.colourReduction = reduce;
+    settings_.init.colourIncrease = increase;
+    const QString extension = shell::CanonicalExtension(common::ExtensionOf(playback_.CurrentPath));
+    if (playback_.CurrentPlayer == CurrentPlayer::PreviewImage && !IsDrawnPictureKind(extension)) {
+        ApplyColourChoices(ImageMan1, dither, reduce, increase);
+    } else if (playback_.CurrentPlayer == CurrentPlayer::WindowImage && viewers_) {
+        viewers_->ShowImageAgain(dither, reduce, increase);
+    }
+}
+
 void MainPlayer::InfoOnlyContinuation() {
     playback_.CurrentPlayer = CurrentPlayer::InfoOnly;
 }
@@ -336,17 +420,35 @@ bool MainPlayer::CheckVideoFile(const QByteArray& path) {
     return true;
 }
 
-void MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension) {
+MainPlayer::Opened MainPlayer::RefuseOpen(const QString& reason) {
+    const QString text = OpenRefusedText(playback_.DisplayName, reason);
+    CloseMedia();
+    if (!playback_.AutoPLAYActive) {
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        if (SoundsOn()) {
+            window_.PlaySound(platform::kExclamation);
+        }
+        prompter_.MessageBox(text, platform::kExclamation, OpenRefusedTitle());
+    }
+    // The file's information is still there to read.
+    return Opened::InfoOnly;
+}
+
+MainPlayer::Opened MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension) {
     playback_.CurrentPlayer = player;
     Picture1.setPixmap(CellOf(setup_.pictures.sound, SoundCellOf(extension)));
     Picture1.setGeometry(PreviewSoundPictureRect());
     Picture1.show();
     if (extension == "WAV" && !setup_.headlessMedia && !settings_.windowsIni.WaveAudioInstalled()) {
-        return;
+        return Opened::Shown;
     }
     AVIplyr.setGeometry(PreviewSoundPlayerRect());
     AVIplyr.SetCommand("Open");
     AVIplyr.SetFileName(playback_.CurrentPath);
+    if (AVIplyr.Error() != media::mcierr::kNone) {
+        return RefuseOpen(AVIplyr.ErrorText());
+    }
     AVIplyr.SetCommand("set time format milliseconds");
     playback_.PositionScale = SoundPositionScale(AVIplyr.Length());
     Sld_MCI.setMaximum(SliderValueOf(AVIplyr.Length(), playback_.PositionScale));
@@ -362,15 +464,19 @@ void MainPlayer::OpenAudioPreview(CurrentPlayer player, const QString& extension
     }
     UpdatePositionText();
     ShowStatus();
+    return Opened::Shown;
 }
 
-void MainPlayer::OpenVideoPreview() {
+MainPlayer::Opened MainPlayer::OpenVideoPreview() {
     if (auto item = window_.mnuO.find(0); item != window_.mnuO.end()) {
         item->second->setEnabled(true);
     }
     playback_.CurrentPlayer = CurrentPlayer::PreviewVideo;
     AVIplyr.SetCommand("Open");
     AVIplyr.SetFileName(playback_.CurrentPath);
+    if (AVIplyr.Error() != media::mcierr::kNone) {
+        return RefuseOpen(AVIplyr.ErrorText());
+    }
     AVIplyr.SetCommand("set time format frames");
     playback_.PositionScale = FramePositionScale(AVIplyr.Length());
     Sld_MCI.setMaximum(SliderValueOf(AVIplyr.Length(), playback_.PositionScale));
@@ -390,9 +496,10 @@ void MainPlayer::OpenVideoPreview() {
     }
     UpdatePositionText();
     ShowStatus();
+    return Opened::Shown;
 }
 
-void MainPlayer::OpenMoviePreview() {
+MainPlayer::Opened MainPlayer::OpenMoviePreview() {
     playback_.CurrentPlayer = CurrentPlayer::PreviewMovie;
     // More than 256 colours on every display this runs on.
     QTMovie1.SetOptionFlags(QTMovie1.OptionFlags() | 8);
@@ -400,8 +507,7 @@ void MainPlayer::OpenMoviePreview() {
     playback_.MovieKind = load.kind;
     playback_.MovieFrameTime = load.frameTime;
     if (load.kind == kMovieFailed) {
-        CloseMedia();
-        return;
+        return RefuseOpen(QTMovie1.ErrorText());
     }
     movieDuration_ = QTMovie1.Duration();
     const QSize natural = QTMovie1.NaturalSize();
@@ -435,6 +541,7 @@ void MainPlayer::OpenMoviePreview() {
     } else {
         CmdMCI[1].setEnabled(false);
     }
+    return Opened::Shown;
 }
 
 MainPlayer::Opened MainPlayer::ShowImagePreview(CurrentPlayer player) {
@@ -485,6 +592,11 @@ MainPlayer::Opened MainPlayer::OpenInViewer(CurrentPlayer player, const QString&
     case 1:
         return Opened::Shown;
     case 2:
+        return Opened::InfoOnly;
+    case 3:
+        // Its control refused the file (the window told the user): the element is closed and
+        // the file's information is still there to read.
+        CloseMedia();
         return Opened::InfoOnly;
     default:
         playback_.CurrentPlayer = CurrentPlayer::NoPlayer;
@@ -774,6 +886,16 @@ void MainPlayer::CopyToClipboard() {
         // The device's own frame at its position, never a grab of the screen.
         if (const QImage frame = AVIplyr.Frame(); !frame.isNull()) {
             clipboard->setImage(frame);
+        }
+        break;
+    case CurrentPlayer::WindowAnimation:
+    case CurrentPlayer::WindowVideo:
+        if (viewers_) {
+            viewers_->BringToFront(playback_.CurrentPlayer);
+            if (const QImage frame = viewers_->ElementPicture(playback_.CurrentPlayer);
+                !frame.isNull()) {
+                clipboard->setImage(frame);
+            }
         }
         break;
     default:

@@ -68,9 +68,13 @@ public:
     // (no replay of the loops left), and outside a show the engine's words in a message box.
     void OnEngineError(const QString& text);
     void UpdatePositionText();
-    // Copy to Clipboard of the element in the preview: the icon, the picture, or the video's
-    // current frame; a picture kind the program cannot copy gets its message.
-    void CopyToClipboard();
+    void ViewActualSize() override;
+    void ViewFullScreen() override;
+    // Copy to Clipboard: the icon, the picture or the video's current frame of the preview, the
+    // current frame of the video or animation window; a picture kind the program cannot copy
+    // gets its message.
+    void CopyToClipboard() override;
+    void ApplyColourOptions(int dither, int reduce, int increase) override;
     // Offers the status label's text for the clipboard.
     void OfferStatusText();
     // True, after telling the user, while a show runs.
@@ -97,13 +101,22 @@ private:
 
     bool ShowRouted(const QByteArray& path);
     bool CheckVideoFile(const QByteArray& path);
-    void OpenAudioPreview(info::CurrentPlayer player, const QString& extension);
-    void OpenVideoPreview();
-    void OpenMoviePreview();
+    Opened OpenAudioPreview(info::CurrentPlayer player, const QString& extension);
+    Opened OpenVideoPreview();
+    Opened OpenMoviePreview();
+    // The control refused the file after the checks passed: the element is closed, the user
+    // told why (outside a show), and the file stays information only.
+    Opened RefuseOpen(const QString& reason);
     Opened ShowImagePreview(info::CurrentPlayer player);
     void ShowIconPreview();
     Opened OpenInViewer(info::CurrentPlayer player, const QString& extension);
     void InfoOnlyContinuation();
+    // The play state of an element about to open: stopped, not halted, the loops to be taken.
+    void ResetPlayState();
+    // Opens the current file again in `player` (a separate window or full screen) after the
+    // element was closed; false when it did not open there.
+    bool Reopen(info::CurrentPlayer player);
+    void SetMenuItem(int index, bool enabled);
     void ResetMainTransport();
     // The transport, menus and status after a mode report (or an engine error) was counted.
     void ShowModeOutcome(ModeOutcome outcome);

@@ -3,6 +3,7 @@
 #include "info/CurrentPlayer.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 namespace kv::play {
@@ -25,12 +26,23 @@ public:
     virtual ~ViewerWindows() = default;
     // WindowVideo and WindowMovie in AVI, WindowAnimation in AA, WindowImage(Pict) in frmIM, and
     // every FullScreen value in frmFS. 1: shown; 0: refused with its message (the open gives
-    // up); 2: refused without a message (the file stays information only).
+    // up); 2: refused without a message (the file stays information only); 3: its control
+    // refused the file after the checks passed (the element is closed and the file stays
+    // information only; the message is shown unless a show runs).
     virtual int Open(const ViewerOpen& open) = 0;
     // Closes the element of `player` and unloads its window when it is shown.
     virtual void Close(info::CurrentPlayer player) = 0;
     // The full-screen backdrop goes when an element opens elsewhere.
     virtual void UnloadCover() = 0;
+    // The separate window of `player` is shown and comes to the front ("View 1:1" of an
+    // element already there, Copy to Clipboard).
+    virtual void BringToFront(info::CurrentPlayer player) = 0;
+    // What Copy to Clipboard takes of the element in its separate window: the current frame of
+    // the video or animation control; null for others.
+    virtual QImage ElementPicture(info::CurrentPlayer player) = 0;
+    // The colour menus: the image window's picture is shown again with these choices (nothing
+    // when no picture of pixels is open there).
+    virtual void ShowImageAgain(int dither, int reduce, int increase) = 0;
 };
 
 } // namespace kv::play

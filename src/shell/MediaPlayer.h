@@ -16,6 +16,16 @@ public:
     // Closes whatever is open; safe to call again.
     virtual void CloseMedia() = 0;
     virtual info::CurrentPlayer Current() const = 0;
+    // "View 1:1": a previewed picture, video or movie opens in its separate window; an element
+    // already in one brings its window to the front.
+    virtual void ViewActualSize() = 0;
+    // "View Full Screen": the previewed element, or the animation window's, opens full screen.
+    virtual void ViewFullScreen() = 0;
+    // Copy to Clipboard of the open element.
+    virtual void CopyToClipboard() = 0;
+    // The colour menus changed: the shown picture, in the preview or the image window, is shown
+    // again with the dither method, colour reduction and colour increase chosen.
+    virtual void ApplyColourOptions(int dither, int reduce, int increase) = 0;
 };
 
 } // namespace kv::shell

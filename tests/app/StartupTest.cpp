@@ -58,8 +58,8 @@ TEST(Startup, ShowsTheMainWindowAndSavesTheSettingsOnClose) {
     EXPECT_EQ(t.session->currentBatchName, "DEFAULT.KVB");
     EXPECT_FALSE(t.session->app.Loading);
     EXPECT_EQ(t.session->app.WindowsKind, settings::WindowsKind::Win95);
-    EXPECT_GE(t.session->app.QuickTimeVersion, 1000);
-    // The movie engine started, so no QuickTime message was shown.
+    // The movie engine is there but starts with the first movie; no QuickTime message.
+    EXPECT_EQ(t.session->app.QuickTimeVersion, app::kMovieEngineNotStarted);
     EXPECT_TRUE(t.handles.prompter->shown.empty());
     auto* combo = window->findChild<QComboBox*>("Combo1");
     ASSERT_NE(combo, nullptr);

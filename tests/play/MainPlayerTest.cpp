@@ -211,6 +211,47 @@ TEST_F(PreviewPlayer, AnEngineThatFailsEndsThePlayOnceAndSaysWhy) {
         << handles.prompter->shown[0].text.toStdString();
 }
 
+// The real engine plays a video whose file is cut to half while it plays: the play ends once,
+// stopped, without replaying the loops left, and the user is told why.
+TEST_F(PreviewPlayer, AVideoCutShortWhileItPlaysEndsOnceStoppedAndSaysWhy) {
+    const QByteArray video = MakeVideo("cut.avi", 6);
+    if (video.isEmpty()) {
+        GTEST_SKIP() << "ffmpeg could not make the video";
+    }
+    shell::FM1& window = Start();
+    Select(window, "cut.avi");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewVideo);
+    auto& device = Control<media::MCIWND>(window, "AVIplyr");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !device.Frame().isNull(); }, 10'000));
+    int plays = 0;
+    int finishes = 0;
+    QObject counting; // goes before the counts, and takes the connections with it
+    QObject::connect(&device, &media::MCIWND::ModeChange, &counting,
+                     [&](const QString& mode) { plays += mode == "playing" ? 1 : 0; });
+    QObject::connect(&device, &media::MCIWND::playFinished, &counting,
+                     [&](media::PlayEndReason) { ++finishes; });
+    window.InfoPanel1.SldLoops2->setValue(3);
+    Control<QPushButton>(window, "CmdMCI(0)").click();
+    ASSERT_EQ(device.Mode(), "playing");
+    QFile file(QFile::decodeName(video));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayFinished; }, 15'000));
+    QTest::qWait(300);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(device.Mode(), "stopped");
+    EXPECT_LT(device.Position(), device.End());
+    EXPECT_EQ(session->playback.PlayState, "Stopped");
+    EXPECT_EQ(session->playback.LoopsLeft, 0);
+    EXPECT_TRUE(Control<QLabel>(window, "MCI_Str").text().startsWith("[Stopped"));
+    EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
+    EXPECT_TRUE(handles.prompter->shown[0].text.contains("shorter while it played"))
+        << handles.prompter->shown[0].text.toStdString();
+}
+
 TEST_F(PreviewPlayer, PicturesAndIconsShowInThePreviewArea) {
     shell::FM1& window = Start();
     Select(window, "wide.bmp");
@@ -372,6 +413,10 @@ struct RecordingViewers final : play::ViewerWindows {
     }
     void Close(info::CurrentPlayer player) override { closed.push_back(player); }
     void UnloadCover() override { ++coversUnloaded; }
+    void BringToFront(info::CurrentPlayer player) override { raised.push_back(player); }
+    QImage ElementPicture(info::CurrentPlayer) override { return QImage(); }
+    void ShowImageAgain(int, int, int) override {}
+    std::vector<info::CurrentPlayer> raised;
 };
 
 TEST_F(PreviewPlayer, WindowAndFullScreenViewsGoToTheViewerWindows) {

@@ -8,6 +8,8 @@
 #include "fixtures/RiffFixtures.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/ScriptedServices.h"
+#include "platform/image/ImageMan.h"
+#include "platform/media/MCIWND.h"
 #include "platform/media/VBAnimation.h"
 #include "play/windows/PictureButton.h"
 #include "play/windows/PictureClip.h"
@@ -15,9 +17,11 @@
 #include "support/TestDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -106,6 +110,11 @@ protected:
         }
         broken.push_back(test::EndOfTrack());
         files_->Write("media/broken.mid", Str(test::BuildSmf(0, 480, {broken})));
+        // Named for their players, read by none: a RIFF without its format chunk, a header
+        // that is not a sequence, text where a movie should be.
+        files_->Write("media/unread.wav", std::string("RIFF\x10\0\0\0WAVEjunk\x04\0\0\0abcd", 24));
+        files_->Write("media/unread.mid", std::string("MThd\0\0\0\x02\0\x01", 10));
+        files_->Write("media/unread.mov", std::string(4096, 'k'));
         mediaDir_ = dir;
     }
     static void TearDownTestSuite() {
@@ -357,6 +366,60 @@ TEST_F(ViewerRoutes, FullScreenPlaysAtOnceAndSpacePausesIt) {
     }
 }
 
+// A file its control refuses after the open checks passed: the element is closed, the user is
+// told why, nothing is left open, and the file's information is still shown.
+struct RefusedCase {
+    const char* name;
+    const char* file;
+    Group group;
+    int view;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c) {
+    return out << c.name;
+}
+
+class RefusedFiles : public ViewerRoutes, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFiles, CloseTheElementAndSayWhy) {
+    const RefusedCase& c = GetParam();
+    shell::FM1& window = Start();
+    SetView(c.group, c.view);
+    Select(window, c.file);
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::InfoOnly);
+    EXPECT_EQ(VisibleForms(), std::vector<std::string>{});
+    EXPECT_FALSE(Form("frmCover")->isVisible());
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().contains(c.file))
+        << window.InfoPanel1.Text1->toPlainText().toStdString();
+    EXPECT_FALSE(window.findChild<QWidget*>("Pan_MCI")->isVisible());
+    EXPECT_FALSE(window.findChild<QWidget*>("MCI_Str")->isVisible());
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
+    EXPECT_TRUE(handles.prompter->shown[0].text.startsWith(QString("\"%1\"").arg(c.file)))
+        << handles.prompter->shown[0].text.toStdString();
+    EXPECT_EQ(handles.prompter->mainWindow, &window);
+    // The next file opens as usual.
+    handles.prompter->shown.clear();
+    SetView(Group::Sound, 0);
+    Select(window, "sound.wav");
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::PreviewAudioWav);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+const RefusedCase kRefused[] = {
+    {"WavPreview", "unread.wav", Group::Sound, 0},
+    {"WavFullScreen", "unread.wav", Group::Sound, 1},
+    {"MidPreview", "unread.mid", Group::Sound, 0},
+    {"MidFullScreen", "unread.mid", Group::Sound, 1},
+    {"MovPreview", "unread.mov", Group::Video, 0},
+    {"MovWindow", "unread.mov", Group::Video, 1},
+    {"MovFullScreen", "unread.mov", Group::Video, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByTheirControls, RefusedFiles, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ViewerRoutes, AnEngineThatFailsFullScreenEndsThePlayOnceAndSaysWhy) {
     shell::FM1& window = Start();
     session->settings.init.soundView = 1;
@@ -373,6 +436,207 @@ TEST_F(ViewerRoutes, AnEngineThatFailsFullScreenEndsThePlayOnceAndSaysWhy) {
     EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
     EXPECT_TRUE(handles.prompter->shown[0].text.contains("Unrecognized MIDI event"))
         << handles.prompter->shown[0].text.toStdString();
+}
+
+// Leaving a viewer with Esc leaves the panel and the status line as nothing selected reads:
+// no heading of an earlier file, no "Selected" line of the selection that went.
+struct LeftViewerCase {
+    const char* name;
+    const char* file;
+    Group group;
+    int view;
+    const char* form;
+};
+
+std::ostream& operator<<(std::ostream& out, const LeftViewerCase& c) {
+    return out << c.name;
+}
+
+class LeftViewer : public ViewerRoutes, public ::testing::WithParamInterface<LeftViewerCase> {};
+
+TEST_P(LeftViewer, LeavesNoHeadingOrSelectionLineBehind) {
+    const LeftViewerCase& c = GetParam();
+    if (std::string(c.file) == "clip.avi" && !clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    shell::FM1& window = Start();
+    // An animation first: its routine heads the panel.
+    Select(window, "anim.flc");
+    window.ShowFileInfo(true);
+    ASSERT_EQ(window.InfoPanel1.Label8->text(), "Animation Information");
+    SetView(c.group, c.view);
+    Select(window, c.file);
+    QWidget* form = Form(c.form);
+    ASSERT_TRUE(form && form->isVisible());
+    ASSERT_TRUE(window.DriveSize.text().startsWith(" Selected 1 file(s)"))
+        << window.DriveSize.text().toStdString();
+    QTest::keyClick(form, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+    EXPECT_EQ(session->selection.SelectedCount, 0);
+    EXPECT_TRUE(window.File1.selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(window.DriveSize.text().contains("Selected"))
+        << window.DriveSize.text().toStdString();
+    EXPECT_TRUE(window.FileSelected.text().startsWith(" Total "))
+        << window.FileSelected.text().toStdString();
+    EXPECT_EQ(window.InfoPanel1.Label8->text(), "File Information");
+    EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().isEmpty());
+}
+
+const LeftViewerCase kLeftViewers[] = {
+    {"PictureFullScreen", "pic.bmp", Group::Image, 2, "frmFS"},
+    {"SoundFullScreen", "sound.wav", Group::Sound, 1, "frmFS"},
+    {"PictureWindow", "pic.bmp", Group::Image, 1, "frmIM"},
+    {"AnimationWindow", "anim.fli", Group::Animation, 0, "AA"},
+    {"VideoWindow", "clip.avi", Group::Video, 1, "AVI"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByEsc, LeftViewer, ::testing::ValuesIn(kLeftViewers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "View 1:1" and "View Full Screen" from every player the element can be in: where it goes.
+enum class ViewCommand { ActualSize, FullScreen };
+
+struct ViewCommandCase {
+    const char* name;
+    const char* file;
+    Group group;
+    int view;
+    ViewCommand command;
+    CurrentPlayer after;
+    const char* form; // the window shown afterwards; "" for the main window's preview
+};
+
+std::ostream& operator<<(std::ostream& out, const ViewCommandCase& c) {
+    return out << c.name;
+}
+
+class ViewCommands : public ViewerRoutes, public ::testing::WithParamInterface<ViewCommandCase> {};
+
+TEST_P(ViewCommands, MoveTheElementToItsWindowOrFullScreen) {
+    const ViewCommandCase& c = GetParam();
+    const std::string file = c.file;
+    if ((file == "clip.avi" || file == "film.mov") && !clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    shell::FM1& window = Start();
+    SetView(c.group, c.view);
+    Select(window, c.file);
+    const CurrentPlayer before = session->playback.CurrentPlayer;
+    ASSERT_NE(before, CurrentPlayer::NoPlayer);
+    ASSERT_NE(window.Player(), nullptr);
+    if (c.command == ViewCommand::ActualSize) {
+        window.Player()->ViewActualSize();
+    } else {
+        window.Player()->ViewFullScreen();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(session->playback.CurrentPlayer, c.after);
+    const std::vector<std::string> expected =
+        *c.form ? std::vector<std::string>{c.form} : std::vector<std::string>{};
+    EXPECT_EQ(VisibleForms(), expected);
+    EXPECT_TRUE(handles.prompter->shown.empty()) << handles.prompter->shown[0].text.toStdString();
+    if (c.after != before && *c.form) {
+        // The element opened anew there: the file, stopped and not halted.
+        EXPECT_EQ(session->playback.CurrentPath, B(mediaDir_ / c.file));
+        if (std::string(c.form) == "frmFS") {
+            EXPECT_TRUE(Form("frmCover")->isVisible());
+        } else {
+            EXPECT_TRUE(Form(c.form)->windowTitle().contains(QString(c.file)))
+                << Form(c.form)->windowTitle().toStdString();
+        }
+        // Esc leaves it as from any other open.
+        QTest::keyClick(Form(c.form), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+        EXPECT_EQ(VisibleForms(), std::vector<std::string>{});
+    }
+}
+
+using VC = ViewCommand;
+const ViewCommandCase kViewCommands[] = {
+    {"PicturePreviewAtActualSize", "pic.bmp", Group::Image, 0, VC::ActualSize,
+     CurrentPlayer::WindowImage, "frmIM"},
+    {"VideoPreviewAtActualSize", "clip.avi", Group::Video, 0, VC::ActualSize,
+     CurrentPlayer::WindowVideo, "AVI"},
+    {"MoviePreviewAtActualSize", "film.mov", Group::Video, 0, VC::ActualSize,
+     CurrentPlayer::WindowMovie, "AVI"},
+    {"VideoWindowAtActualSizeStays", "clip.avi", Group::Video, 1, VC::ActualSize,
+     CurrentPlayer::WindowVideo, "AVI"},
+    {"AnimationWindowAtActualSizeStays", "anim.flc", Group::Animation, 0, VC::ActualSize,
+     CurrentPlayer::WindowAnimation, "AA"},
+    {"PictureWindowAtActualSizeStays", "pic.bmp", Group::Image, 1, VC::ActualSize,
+     CurrentPlayer::WindowImage, "frmIM"},
+    {"SoundPreviewAtActualSizeStays", "sound.wav", Group::Sound, 0, VC::ActualSize,
+     CurrentPlayer::PreviewAudioWav, ""},
+    {"IconPreviewAtActualSizeStays", "blue.ico", Group::Image, 0, VC::ActualSize,
+     CurrentPlayer::PreviewIcon, ""},
+    {"PicturePreviewFullScreen", "pic.bmp", Group::Image, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenImage, "frmFS"},
+    {"VideoPreviewFullScreen", "clip.avi", Group::Video, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenVideo, "frmFS"},
+    {"MoviePreviewFullScreen", "film.mov", Group::Video, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenMovie, "frmFS"},
+    {"WavePreviewFullScreen", "sound.wav", Group::Sound, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenAudio, "frmFS"},
+    {"MidiPreviewFullScreen", "tune.mid", Group::Sound, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenAudio, "frmFS"},
+    {"IconPreviewFullScreen", "blue.ico", Group::Image, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenIcon, "frmFS"},
+    {"AnimationWindowFullScreen", "anim.flc", Group::Animation, 0, VC::FullScreen,
+     CurrentPlayer::FullScreenAnimation, "frmFS"},
+    {"VideoWindowFullScreenStays", "clip.avi", Group::Video, 1, VC::FullScreen,
+     CurrentPlayer::WindowVideo, "AVI"},
+    {"PictureWindowFullScreenStays", "pic.bmp", Group::Image, 1, VC::FullScreen,
+     CurrentPlayer::WindowImage, "frmIM"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FromEveryPlayer, ViewCommands, ::testing::ValuesIn(kViewCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The video and animation windows copy their control's current frame.
+TEST_F(ViewerRoutes, CopyToClipboardTakesTheWindowsCurrentFrame) {
+    shell::FM1& window = Start();
+    Select(window, "anim.flc");
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowAnimation);
+    QApplication::clipboard()->clear();
+    window.Player()->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(64, 40));
+    if (!clipsMade_) {
+        GTEST_SKIP() << "ffmpeg could not make the clips";
+    }
+    SetView(Group::Video, 1);
+    Select(window, "clip.avi");
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowVideo);
+    auto& device = Child<media::MCIWND>(*Form("AVI"), "AVIplyr");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !device.Frame().isNull(); }, 10'000));
+    QApplication::clipboard()->clear();
+    window.Player()->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(160, 120));
+}
+
+// The colour menus show the picture again, in the preview and in the image window, and the
+// next picture opens with them.
+TEST_F(ViewerRoutes, ColourOptionsShowTheShownPictureAgain) {
+    for (const int view : {0, 1}) {
+        SCOPED_TRACE(view);
+        shell::FM1& window = Start();
+        SetView(Group::Image, view);
+        Select(window, "pic.bmp");
+        QWidget& owner = view == 0 ? static_cast<QWidget&>(window) : *Form("frmIM");
+        auto& image = Child<image::ImageMan>(owner, "ImageMan1");
+        ASSERT_TRUE(image.IsLoaded());
+        const std::uint64_t loaded = image.NumColors();
+        ASSERT_GT(loaded, 16u);
+        window.Player()->ApplyColourOptions(1, 1, 0);
+        EXPECT_LE(image.NumColors(), 16u);
+        EXPECT_EQ(session->settings.init.colourReduction, 1);
+        EXPECT_EQ(session->settings.init.ditherMethod, 1);
+        window.Player()->ApplyColourOptions(1, 0, 0);
+        EXPECT_EQ(image.NumColors(), loaded);
+        window.close();
+        program.reset();
+    }
 }
 
 TEST_F(ViewerRoutes, AnAnimationWithLoopCountThreePlaysThreeTimesAndFinishesOnce) {

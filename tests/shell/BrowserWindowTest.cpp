@@ -374,6 +374,10 @@ TEST_F(Browser, ASingleFileShowsTheFourCommonLinesInTheExpandedLayout) {
     EXPECT_TRUE(lines[3].endsWith(" AM") || lines[3].endsWith(" PM"));
     EXPECT_TRUE(window.PanTablbl[1].isVisibleTo(&window));
     EXPECT_TRUE(window.InfoPanel1.InfoShown);
+    // Two bytes are no wave the device reads: the user is told, the file is information only.
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+    handles.prompter->shown.clear();
     // The same file again is not filled twice; another one is.
     window.InfoPanel1.Text1->clear();
     ClickRow(window, 1);

@@ -75,6 +75,10 @@ TEST_F(DriveList, WhenTheCurrentDriveGoesTheBrowserReturnsToTheWindowsDirectory)
         bool ShowMediaFile(const QByteArray&) override { return true; }
         void CloseMedia() override { ++closes; }
         info::CurrentPlayer Current() const override { return info::CurrentPlayer::NoPlayer; }
+        void ViewActualSize() override {}
+        void ViewFullScreen() override {}
+        void CopyToClipboard() override {}
+        void ApplyColourOptions(int, int, int) override {}
         int closes = 0;
     } counting;
     shell::MediaPlayer* const player = window.Player();

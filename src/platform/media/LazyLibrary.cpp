@@ -22,7 +22,10 @@ void* LazyLibrary::Symbol(const char* symbol) {
     std::call_once(opened_, [this] {
         for (const char* name : names_) {
             if (name && !handle_) {
-                handle_ = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+                // Bound lazily: while the loader opens two hundred libraries it holds the lock
+                // that the user-interface thread needs for its first use of a library's
+                // thread-local data, so the shorter the open, the shorter any wait there.
+                handle_ = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL);
             }
         }
     });

@@ -131,6 +131,7 @@ void MCIWND::OpenFile(const QByteArray& path) {
 
 void MCIWND::CloseDevice() {
     playWatch_.End(PlayEndReason::Closed);
+    loadOnStart_ = false;
     if (engine_ && !engineFile_.isEmpty()) {
         engine_->Unload();
     }
@@ -354,9 +355,16 @@ void MCIWND::SeekTo(std::int64_t position) {
         return;
     }
     // A sound that has not played only moves its position, which the engine starts from
-    // when it is made; a video seek shows the frame, so it needs the engine at once.
-    const bool lazy =
-        !EngineLoaded() && (factory_ || engine_) && media_->Type() != MciDeviceType::DigitalVideo;
+    // when it is made; a video seek shows the frame, so it needs the engine at once, or as
+    // soon as an engine that is still starting is ready (the window does not wait for it).
+    bool lazy = !EngineLoaded() && (factory_ || engine_);
+    if (lazy && media_->Type() == MciDeviceType::DigitalVideo) {
+        if (!MakeEngine()) {
+            return;
+        }
+        lazy = engine_->Starting();
+        loadOnStart_ = lazy;
+    }
     if (!lazy && !EnsureEngine()) {
         return;
     }
@@ -387,6 +395,7 @@ bool MCIWND::EngineLoaded() const {
 }
 
 bool MCIWND::EnsureEngine() {
+    loadOnStart_ = false;
     if (EngineLoaded()) {
         return true;
     }
@@ -399,6 +408,19 @@ bool MCIWND::EnsureEngine() {
         Fail(mcierr::kSeqNoMidiPresent);
         return false;
     }
+    if (!MakeEngine()) {
+        return false;
+    }
+    engineFile_.clear();
+    if (!engine_->Load(Request())) {
+        FailWith(engine_->Failure());
+        return false;
+    }
+    engineFile_ = openPath_;
+    return true;
+}
+
+bool MCIWND::MakeEngine() {
     const PlaybackRequest request = Request();
     if (engine_ && !engine_->CanLoad(request.type)) {
         // An engine for another type of file: it goes (its library closes off this thread).
@@ -416,6 +438,7 @@ bool MCIWND::EnsureEngine() {
         };
         events.frameShown = [this] { update(); };
         events.failed = [this](const EngineFailure& failure) { OnEngineFailed(failure); };
+        events.started = [this] { OnEngineStarted(); };
         engine_ = factory_(request, std::move(events));
         if (!engine_) {
             Fail(mcierr::kDeviceNotReady, QStringLiteral("no playback engine could be started"));
@@ -426,13 +449,14 @@ bool MCIWND::EnsureEngine() {
         Fail(mcierr::kDeviceNotReady);
         return false;
     }
-    engineFile_.clear();
-    if (!engine_->Load(request)) {
-        FailWith(engine_->Failure());
-        return false;
-    }
-    engineFile_ = openPath_;
     return true;
+}
+
+void MCIWND::OnEngineStarted() {
+    // The frame of the position a seek asked for while the engine was starting.
+    if (loadOnStart_ && media_ && EnsureEngine()) {
+        update();
+    }
 }
 
 void MCIWND::FailWith(const EngineFailure& failure) {

@@ -120,6 +120,9 @@ private:
     void ExecutePlayback(const QStringList& words);
     void SeekTo(std::int64_t position);
     bool EnsureEngine();
+    // The engine for the open file's type, made when missing; false (failed) when none is.
+    bool MakeEngine();
+    void OnEngineStarted();
     // True when the engine holds the open file.
     bool EngineLoaded() const;
     PlaybackRequest Request() const;
@@ -149,7 +152,8 @@ private:
     bool headless_ = false;
     PlaybackEngineFactory factory_;
     std::unique_ptr<PlaybackEngine> engine_;
-    QByteArray engineFile_; // the file loaded into the engine; empty for none
+    QByteArray engineFile_;    // the file loaded into the engine; empty for none
+    bool loadOnStart_ = false; // a video's frame waits for the engine that is starting
     PlayEndWatch playWatch_;
 };
 

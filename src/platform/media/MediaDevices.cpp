@@ -1,6 +1,8 @@
 #include "platform/media/MediaDevices.h"
 
+#include "platform/media/EngineLibraries.h"
 #include "platform/media/OutputDevices.h"
+#include "platform/media/SoundOutputs.h"
 
 #include <QFileInfo>
 
@@ -18,11 +20,15 @@ QString DefaultSoundFontPath() {
 }
 
 bool EngineDeviceProbe::CanPlayWave() const {
-    return waveOutGetNumDevs(headless_) > 0;
+    // Asked at start: answered without starting an engine.
+    return headless_ || (MovieEngineInstalled() && WaveOutputLikely());
 }
 
 bool EngineDeviceProbe::CanPlayMidi() const {
-    return midiOutGetNumDevs(headless_) > 0;
+    if (DefaultSoundFontPath().isEmpty()) {
+        return false;
+    }
+    return headless_ || (SynthesizerInstalled() && MidiOutputLikely());
 }
 
 } // namespace kv::media

@@ -14,10 +14,14 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <utility>
 
 namespace kv::media {
 
@@ -117,28 +121,37 @@ std::optional<std::vector<QRgb>> VideoPaletteEntries(std::uintptr_t handle) {
     return found->second;
 }
 
-MpvPlaybackEngine::MpvPlaybackEngine(PlaybackEvents events) : events_(std::move(events)) {}
+// The engine the start-up worker makes, handed to the engine object on its own thread.
+struct MpvPlaybackEngine::StartState {
+    std::mutex lock;
+    std::condition_variable ready;
+    bool done = false;
+    bool abandoned = false; // the engine object went before its start ended
+    mpv_handle* mpv = nullptr;
+    mpv_render_context* render = nullptr;
+};
 
-std::unique_ptr<MpvPlaybackEngine> MpvPlaybackEngine::Start(const PlaybackRequest& request,
-                                                            PlaybackEvents events, bool headless) {
-    std::unique_ptr<MpvPlaybackEngine> engine(new MpvPlaybackEngine(std::move(events)));
-    if (!engine->Launch(request, headless)) {
-        return nullptr;
+namespace {
+
+void DestroyEngine(mpv_handle* mpv, mpv_render_context* render) {
+    if (render) {
+        // The render context goes before the engine it draws for.
+        mpv_render_context_free(render);
     }
-    return engine;
+    if (mpv) {
+        mpv_terminate_destroy(mpv);
+        CountEngineDestroyed();
+    }
 }
 
-bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
-    // The engine parses numbers with the C locale; Qt may have changed it.
-    std::setlocale(LC_NUMERIC, "C");
-    mpv_ = mpv_create();
-    if (!mpv_) {
-        return false;
+// Opens the library (on its first use) and makes an engine with no file; the slow part of a
+// start, run off the user-interface thread. Nothing is left when it fails.
+void MakeEngine(const QByteArray& output, mpv_handle*& mpv, mpv_render_context*& render) {
+    mpv = mpv_create();
+    if (!mpv) {
+        return;
     }
     CountEngineMade();
-    const EngineAudio audio = EngineAudioFor(headless);
-    sound_ = audio.sound;
-    controlVolume_ = std::clamp(request.volume, 0, 1000);
     // One engine serves sound and video files alike: each load chooses its tracks.
     const EngineOption options[] = {
         {"config", "no"},
@@ -155,51 +168,126 @@ bool MpvPlaybackEngine::Launch(const PlaybackRequest& request, bool headless) {
         {"sid", "no"},
         {"audio-display", "no"},
         {"vo", "libmpv"},
-        {"ao", audio.output.constData()},
+        {"ao", output.constData()},
         {"audio-fallback-to-null", "no"},
         {"ao-null-buffer", "0.05"},
         {"audio-buffer", "0.05"},
     };
-    if (!SetEngineOptions(mpv_, options) || mpv_initialize(mpv_) < 0) {
-        return false;
+    bool made = SetEngineOptions(mpv, options) && mpv_initialize(mpv) >= 0;
+    if (made) {
+        // The engine's own words for what went wrong with a file.
+        mpv_request_log_messages(mpv, "error");
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_INVALID, nullptr}};
+        if (mpv_render_context_create(&render, mpv, params) < 0) {
+            render = nullptr;
+            made = false;
+        }
     }
-    // The engine's own words for what went wrong with a file.
-    mpv_request_log_messages(mpv_, "error");
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-        {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_create(&render_, mpv_, params) < 0) {
-        render_ = nullptr;
-        return false;
-    }
-    mpv_render_context_set_update_callback(
-        render_,
-        [](void* context) {
-            auto* self = static_cast<MpvPlaybackEngine*>(context);
-            if (!self->renderPending_.exchange(true)) {
-                QMetaObject::invokeMethod(
-                    self, [self] { self->RenderFrame(false); }, Qt::QueuedConnection);
-            }
-        },
-        this);
     // The end of a play and the position come only through these.
-    if (mpv_observe_property(mpv_, 0, "dwidth", MPV_FORMAT_INT64) < 0 ||
-        mpv_observe_property(mpv_, 0, "dheight", MPV_FORMAT_INT64) < 0 ||
-        mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG) < 0 ||
-        mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE) < 0) {
-        return false;
+    made = made && mpv_observe_property(mpv, 0, "dwidth", MPV_FORMAT_INT64) >= 0 &&
+           mpv_observe_property(mpv, 0, "dheight", MPV_FORMAT_INT64) >= 0 &&
+           mpv_observe_property(mpv, 0, "eof-reached", MPV_FORMAT_FLAG) >= 0 &&
+           mpv_observe_property(mpv, 0, "time-pos", MPV_FORMAT_DOUBLE) >= 0;
+    if (!made) {
+        DestroyEngine(mpv, render);
+        mpv = nullptr;
+        render = nullptr;
     }
-    mpv_set_wakeup_callback(
-        mpv_,
-        [](void* context) {
-            auto* self = static_cast<MpvPlaybackEngine*>(context);
-            if (!self->drainPending_.exchange(true)) {
-                QMetaObject::invokeMethod(self, &MpvPlaybackEngine::DrainEvents,
-                                          Qt::QueuedConnection);
-            }
-        },
-        this);
-    return true;
+}
+
+} // namespace
+
+MpvPlaybackEngine::MpvPlaybackEngine(PlaybackEvents events) : events_(std::move(events)) {}
+
+std::unique_ptr<MpvPlaybackEngine> MpvPlaybackEngine::Start(const PlaybackRequest& request,
+                                                            PlaybackEvents events, bool headless) {
+    // The engine parses numbers with the C locale; Qt may have changed it.
+    std::setlocale(LC_NUMERIC, "C");
+    std::unique_ptr<MpvPlaybackEngine> engine(new MpvPlaybackEngine(std::move(events)));
+    const EngineAudio audio = EngineAudioFor(headless);
+    engine->sound_ = audio.sound;
+    engine->controlVolume_ = std::clamp(request.volume, 0, 1000);
+    auto state = std::make_shared<StartState>();
+    engine->start_ = state;
+    std::thread([state, output = audio.output, target = engine.get()] {
+        mpv_handle* mpv = nullptr;
+        mpv_render_context* render = nullptr;
+        MakeEngine(output, mpv, render);
+        const std::lock_guard guard(state->lock);
+        state->done = true;
+        if (state->abandoned) {
+            DisposeOnWorker([mpv, render] { DestroyEngine(mpv, render); });
+            return;
+        }
+        state->mpv = mpv;
+        state->render = render;
+        state->ready.notify_all();
+        // The engine object cannot go while the lock is held: its destructor takes it first.
+        QMetaObject::invokeMethod(
+            target, [target] { target->FinishStart(); }, Qt::QueuedConnection);
+    }).detach();
+    return engine;
+}
+
+bool MpvPlaybackEngine::Starting() const {
+    return !startFinished_;
+}
+
+bool MpvPlaybackEngine::EnsureStarted() {
+    if (!startFinished_) {
+        {
+            std::unique_lock guard(start_->lock);
+            start_->ready.wait(guard, [this] { return start_->done; });
+        }
+        FinishStart();
+    }
+    return mpv_ != nullptr;
+}
+
+void MpvPlaybackEngine::FinishStart() {
+    if (startFinished_) {
+        return;
+    }
+    {
+        const std::lock_guard guard(start_->lock);
+        if (!start_->done) {
+            return;
+        }
+        mpv_ = std::exchange(start_->mpv, nullptr);
+        render_ = std::exchange(start_->render, nullptr);
+    }
+    startFinished_ = true;
+    if (mpv_) {
+        mpv_render_context_set_update_callback(
+            render_,
+            [](void* context) {
+                auto* self = static_cast<MpvPlaybackEngine*>(context);
+                if (!self->renderPending_.exchange(true)) {
+                    QMetaObject::invokeMethod(
+                        self, [self] { self->RenderFrame(false); }, Qt::QueuedConnection);
+                }
+            },
+            this);
+        mpv_set_wakeup_callback(
+            mpv_,
+            [](void* context) {
+                auto* self = static_cast<MpvPlaybackEngine*>(context);
+                if (!self->drainPending_.exchange(true)) {
+                    QMetaObject::invokeMethod(self, &MpvPlaybackEngine::DrainEvents,
+                                              Qt::QueuedConnection);
+                }
+            },
+            this);
+        // What the engine said before the callbacks were there.
+        if (!drainPending_.exchange(true)) {
+            QMetaObject::invokeMethod(this, &MpvPlaybackEngine::DrainEvents, Qt::QueuedConnection);
+        }
+    }
+    if (events_.started) {
+        events_.started();
+    }
 }
 
 void MpvPlaybackEngine::Halt() {
@@ -221,6 +309,11 @@ void MpvPlaybackEngine::ForgetPalette() {
 }
 
 bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
+    if (!EnsureStarted()) {
+        failed_ = true;
+        failure_ = {mcierr::kDeviceNotReady, QStringLiteral("no playback engine could be started")};
+        return false;
+    }
     Halt();
     ForgetPalette();
     failure_ = {};
@@ -233,6 +326,9 @@ bool MpvPlaybackEngine::Load(const PlaybackRequest& request) {
         return false;
     }
     media_ = std::move(opened.media);
+    path_ = request.path;
+    struct stat st {};
+    loadedSize_ = ::stat(path_.constData(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
     video_ = media_->Type() == MciDeviceType::DigitalVideo && media_->VideoStream() != nullptr;
     if (!sound_ && !video_) {
         failure_ = {mcierr::kWaveOutputsUnsuitable, QString()};
@@ -340,6 +436,16 @@ MpvPlaybackEngine::~MpvPlaybackEngine() {
     }
     CloseFullScreen();
     ForgetPalette();
+    if (!startFinished_) {
+        const std::lock_guard guard(start_->lock);
+        if (!start_->done) {
+            // The worker closes the engine it is still making.
+            start_->abandoned = true;
+            return;
+        }
+        mpv_ = std::exchange(start_->mpv, nullptr);
+        render_ = std::exchange(start_->render, nullptr);
+    }
     if (!mpv_) {
         return;
     }
@@ -348,23 +454,22 @@ MpvPlaybackEngine::~MpvPlaybackEngine() {
         mpv_render_context_set_update_callback(render_, nullptr, nullptr);
     }
     // Closing the engine waits for its threads: that is done off the user-interface thread.
-    DisposeOnWorker([mpv = mpv_, render = render_] {
-        if (render) {
-            // The render context goes before the engine it draws for.
-            mpv_render_context_free(render);
-        }
-        mpv_terminate_destroy(mpv);
-        CountEngineDestroyed();
-    });
+    DisposeOnWorker([mpv = mpv_, render = render_] { DestroyEngine(mpv, render); });
 }
 
 bool MpvPlaybackEngine::Command(std::initializer_list<const char*> words) {
+    if (!mpv_) {
+        return false;
+    }
     std::vector<const char*> args(words);
     args.push_back(nullptr);
     return mpv_command(mpv_, args.data()) >= 0;
 }
 
 bool MpvPlaybackEngine::CommandAsync(std::initializer_list<const char*> words) {
+    if (!mpv_) {
+        return false;
+    }
     std::vector<const char*> args(words);
     args.push_back(nullptr);
     return mpv_command_async(mpv_, 0, args.data()) >= 0;
@@ -433,7 +538,13 @@ void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
         if (name == "eof-reached" && property->format == MPV_FORMAT_FLAG) {
             atEnd_ = *static_cast<const int*>(property->data) != 0;
             if (atEnd_ && playing_) {
-                Finish();
+                if (CutWhilePlaying()) {
+                    lastLogError_.clear();
+                    Failed(mcierr::kInvalidFile,
+                           QStringLiteral("the file became shorter while it played"));
+                } else {
+                    Finish();
+                }
             }
         } else if (name == "time-pos" && property->format == MPV_FORMAT_DOUBLE) {
             // Reported only while playing: a halted device keeps the position it was given.
@@ -460,6 +571,14 @@ void MpvPlaybackEngine::HandleEvent(const mpv_event& event) {
     default:
         break;
     }
+}
+
+bool MpvPlaybackEngine::CutWhilePlaying() const {
+    struct stat st {};
+    if (loadedSize_ < 0 || ::stat(path_.constData(), &st) != 0) {
+        return false;
+    }
+    return static_cast<std::int64_t>(st.st_size) < loadedSize_;
 }
 
 void MpvPlaybackEngine::Finish() {
@@ -580,7 +699,7 @@ bool MpvPlaybackEngine::Seek(std::int64_t milliseconds) {
 }
 
 bool MpvPlaybackEngine::SetAudioStream(int stream) {
-    if (failed_ || !sound_ || stream < 1 || stream > AudioStreamCount(*media_)) {
+    if (failed_ || !mpv_ || !sound_ || stream < 1 || stream > AudioStreamCount(*media_)) {
         return false;
     }
     std::int64_t id = stream;
@@ -589,7 +708,7 @@ bool MpvPlaybackEngine::SetAudioStream(int stream) {
 
 int MpvPlaybackEngine::CurrentAudioStream() const {
     std::int64_t id = 0;
-    if (mpv_get_property(mpv_, "aid", MPV_FORMAT_INT64, &id) < 0) {
+    if (!mpv_ || mpv_get_property(mpv_, "aid", MPV_FORMAT_INT64, &id) < 0) {
         return 0;
     }
     return static_cast<int>(id);
@@ -601,12 +720,15 @@ double MpvPlaybackEngine::EngineVolume() const {
 
 void MpvPlaybackEngine::SetVolume(int volume) {
     controlVolume_ = std::clamp(volume, 0, 1000);
+    if (!mpv_) {
+        return; // the load gives the engine its volume
+    }
     SetEngineProperty(mpv_, "volume", EngineVolume());
 }
 
 int MpvPlaybackEngine::Volume() const {
     double value = 0;
-    if (mpv_get_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &value) < 0) {
+    if (!mpv_ || mpv_get_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &value) < 0) {
         return 0;
     }
     return static_cast<int>(std::lround(value * 10.0));

@@ -31,11 +31,15 @@ std::optional<std::vector<QRgb>> VideoPaletteEntries(std::uintptr_t handle);
 class MpvPlaybackEngine final : public QObject, public PlaybackEngine {
     Q_OBJECT
 public:
-    // Starts the engine with no file; null when the engine cannot start. Its library closes
-    // on a worker thread when it goes.
+    // Starts the engine with no file. The library is opened and the engine made on a worker
+    // thread, so the window never waits for them; `started` is called on this object's thread
+    // when it is ready (or could not start). A command that needs it before then waits for it.
+    // Its library closes on a worker thread when it goes.
     static std::unique_ptr<MpvPlaybackEngine> Start(const PlaybackRequest& request,
                                                     PlaybackEvents events, bool headless);
     ~MpvPlaybackEngine() override;
+
+    bool Starting() const override;
 
     bool CanLoad(MciDeviceType type) const override { return type != MciDeviceType::Sequencer; }
     // Loads the file into the running engine and waits until it is loaded (never longer than
@@ -67,8 +71,13 @@ signals:
     void FrameShown();
 
 private:
+    struct StartState;
     explicit MpvPlaybackEngine(PlaybackEvents events);
-    bool Launch(const PlaybackRequest& request, bool headless);
+    // Waits for the worker's start when it is still running; false when the engine could not
+    // start.
+    bool EnsureStarted();
+    // Takes the engine the worker made and connects its callbacks; once.
+    void FinishStart();
     void Halt();
     void ForgetPalette();
     void Failed(int error, const QString& reason);
@@ -85,13 +94,21 @@ private:
     // the wave output.
     double EngineVolume() const;
 
+    // True when the file on disk is shorter than when it was loaded: an end the engine reached
+    // early is then the file cut under it, not the end of the media.
+    bool CutWhilePlaying() const;
+
     std::optional<MciMedia> media_;
+    QByteArray path_;              // the loaded file
+    std::int64_t loadedSize_ = -1; // its size when it was loaded
     PlaybackEvents events_;
     EngineFailure failure_;
     QString lastLogError_; // the engine's last error message
     bool awaitingStart_ = false;
     bool firstFrameDue_ = false; // until the loaded file's first frame stands in the engine //
                                  // events before the next file starts are the previous file's
+    std::shared_ptr<StartState> start_;
+    bool startFinished_ = false;
     mpv_handle* mpv_ = nullptr;
     mpv_render_context* render_ = nullptr;
     std::atomic<bool> drainPending_{false};

@@ -34,6 +34,9 @@ public:
 
     // Whether this engine can take files of `type`; the control makes another one when not.
     virtual bool CanLoad(MciDeviceType type) const = 0;
+    // True while the engine is still starting off the user-interface thread; it calls
+    // `started` when it is done. Load waits for the start.
+    virtual bool Starting() const { return false; }
     // Loads the request's file, stopped at its start position, in place of any other; false
     // when it cannot, with Failure() saying why.
     virtual bool Load(const PlaybackRequest& request) = 0;
@@ -64,6 +67,8 @@ struct PlaybackEvents {
     // The engine failed on its own (while playing, or with a file it had loaded): it has
     // halted and reports no end for this play.
     std::function<void(const EngineFailure&)> failed;
+    // An engine that started off the user-interface thread is ready (or could not start).
+    std::function<void()> started;
 };
 
 struct PlaybackRequest {

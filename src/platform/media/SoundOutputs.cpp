@@ -181,6 +181,28 @@ QByteArray MidiOutputDriver() {
     return *state.midi;
 }
 
+bool WaveOutputLikely() {
+    {
+        OutputState& state = State();
+        const std::lock_guard guard(state.lock);
+        if (state.given) {
+            return !state.given->waveDriver.isEmpty();
+        }
+    }
+    return !WaveOutputCandidates().isEmpty();
+}
+
+bool MidiOutputLikely() {
+    {
+        OutputState& state = State();
+        const std::lock_guard guard(state.lock);
+        if (state.given) {
+            return !state.given->midiDriver.isEmpty();
+        }
+    }
+    return !MidiDriverCandidates().isEmpty();
+}
+
 void UseSoundOutputs(std::optional<SoundOutputs> outputs) {
     OutputState& state = State();
     const std::lock_guard guard(state.lock);

@@ -23,6 +23,12 @@ struct SoundOutputs {
 QByteArray WaveOutputDriver();
 QByteArray MidiOutputDriver();
 
+// Whether an output is worth trying here, answered without starting an engine: what was given
+// (UseSoundOutputs), else whether a sound server socket or playback device exists. The engines
+// find out whether it really opens when they first play.
+bool WaveOutputLikely();
+bool MidiOutputLikely();
+
 // From now on `outputs` is taken as what opens here instead of what the probe finds (a machine
 // whose outputs are known beforehand); nullopt goes back to the probe's answer.
 void UseSoundOutputs(std::optional<SoundOutputs> outputs);

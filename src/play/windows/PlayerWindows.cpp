@@ -1,11 +1,15 @@
 #include "play/windows/PlayerWindows.h"
 
+#include "common/PathBytes.h"
 #include "platform/media/DefaultEngines.h"
 #include "play/MovieLoad.h"
+#include "play/OpenRefusal.h"
 #include "play/PositionScale.h"
 #include "play/PositionText.h"
 #include "play/TransportSteps.h"
+#include "play/ViewCommands.h"
 #include "settings/InitOptions.h"
+#include "shell/MediaTypes.h"
 
 #include <QCoreApplication>
 
@@ -30,7 +34,7 @@ void StripButtons::SetInfoButton(int cell, bool enabled) {
 namespace {
 
 bool DrawnKind(const QString& extension) {
-    return extension == "EPS" || extension == "WMF" || extension == "WPG";
+    return IsDrawnPictureKind(extension);
 }
 
 SoundKind SoundKindOf(const QString& extension) {
@@ -237,10 +241,17 @@ int PlayerWindows::Open(const ViewerOpen& open) {
     }
 }
 
+int PlayerWindows::Refuse(const QString& reason) {
+    if (!playback_.AutoPLAYActive && hooks_.warning) {
+        hooks_.warning(OpenRefusedText(playback_.DisplayName, reason), OpenRefusedTitle());
+    }
+    return 3;
+}
+
 int PlayerWindows::OpenVideoWindow(const ViewerOpen& open, const CaptionParts& caption,
                                    const ViewerContext& context) {
     if (!avi_->OpenVideo(open.path, open.frameSize, caption, context)) {
-        return 2;
+        return Refuse(avi_->AVIplyr->ErrorText());
     }
     media::MCIWND& device = *avi_->AVIplyr;
     playback_.PositionScale = FramePositionScale(device.Length());
@@ -257,8 +268,9 @@ int PlayerWindows::OpenMovieWindow(const ViewerOpen& open, const CaptionParts& c
     const MovieLoad load = LoadMovie(movie, open.path);
     playback_.MovieKind = load.kind;
     if (load.kind == kMovieFailed) {
+        const QString reason = movie.ErrorText();
         movie.SetFileName(QByteArray());
-        return 2;
+        return Refuse(reason);
     }
     playback_.MovieFrameTime = load.frameTime;
     playback_.PositionScale = load.positionScale;
@@ -318,11 +330,15 @@ int PlayerWindows::OpenFullScreen(const ViewerOpen& open) {
     }
     bool shown = false;
     int refused = 2;
+    QString refusal; // the control's words when it refused the file
     switch (open.player) {
     case CurrentPlayer::FullScreenVideo:
         shown = fs_->OpenVideo(open.path, open.frameSize, settings);
         if (shown) {
             playback_.PositionScale = FramePositionScale(fs_->AVIplyr->Length());
+        } else if (fs_->AVIplyr->Error() != media::mcierr::kNone) {
+            refused = 3;
+            refusal = fs_->AVIplyr->ErrorText();
         }
         break;
     case CurrentPlayer::FullScreenMovie: {
@@ -332,6 +348,10 @@ int PlayerWindows::OpenFullScreen(const ViewerOpen& open) {
         playback_.PositionScale = load.positionScale;
         shown =
             load.kind != kMovieFailed && fs_->OpenMovie(open.path, load.kind == kMovieVr, settings);
+        if (load.kind == kMovieFailed) {
+            refused = 3;
+            refusal = fs_->QTMovie1->ErrorText();
+        }
         break;
     }
     case CurrentPlayer::FullScreenAnimation:
@@ -341,6 +361,9 @@ int PlayerWindows::OpenFullScreen(const ViewerOpen& open) {
         shown = fs_->OpenAudio(open.path, SoundKindOf(open.extension), settings);
         if (shown) {
             playback_.PositionScale = SoundPositionScale(fs_->AVIplyr->Length());
+        } else if (fs_->AVIplyr->Error() != media::mcierr::kNone) {
+            refused = 3;
+            refusal = fs_->AVIplyr->ErrorText();
         }
         break;
     case CurrentPlayer::FullScreenIcon:
@@ -370,6 +393,12 @@ int PlayerWindows::OpenFullScreen(const ViewerOpen& open) {
     }
     if (!shown) {
         fs_->Unload();
+        if (refused == 3) {
+            if (hooks_.messageOwner) {
+                hooks_.messageOwner(nullptr);
+            }
+            return Refuse(refusal);
+        }
         return refused;
     }
     if (hooks_.messageOwner) {
@@ -639,6 +668,47 @@ void PlayerWindows::ReturnToMainWindow() {
     } else if (playback_.CurrentPlayer == CurrentPlayer::WindowVideo || IsWindowMovie()) {
         VideoStripClicked(0);
     }
+}
+
+void PlayerWindows::BringToFront(CurrentPlayer player) {
+    QWidget* form = nullptr;
+    switch (player) {
+    case CurrentPlayer::WindowAnimation:
+        form = aa_.get();
+        break;
+    case CurrentPlayer::WindowVideo:
+    case CurrentPlayer::WindowMovie:
+        form = avi_.get();
+        break;
+    case CurrentPlayer::WindowImage:
+    case CurrentPlayer::WindowImagePict:
+        form = im_.get();
+        break;
+    default:
+        return;
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+QImage PlayerWindows::ElementPicture(CurrentPlayer player) {
+    switch (player) {
+    case CurrentPlayer::WindowAnimation:
+        return aa_->aaplay1->CurrentImage();
+    case CurrentPlayer::WindowVideo:
+        return avi_->AVIplyr->Frame();
+    default:
+        return QImage();
+    }
+}
+
+void PlayerWindows::ShowImageAgain(int dither, int reduce, int increase) {
+    if (playback_.CurrentPlayer != CurrentPlayer::WindowImage || !im_->isVisible() ||
+        IsDrawnPictureKind(shell::CanonicalExtension(common::ExtensionOf(playback_.CurrentPath)))) {
+        return;
+    }
+    ApplyColourChoices(*im_->ImageMan1, dither, reduce, increase);
 }
 
 void PlayerWindows::UserClosed() {

@@ -77,6 +77,9 @@ public:
     int Open(const ViewerOpen& open) override;
     void Close(info::CurrentPlayer player) override;
     void UnloadCover() override;
+    void BringToFront(info::CurrentPlayer player) override;
+    QImage ElementPicture(info::CurrentPlayer player) override;
+    void ShowImageAgain(int dither, int reduce, int increase) override;
 
     AVI& VideoWindow() { return *avi_; }
     AA& AnimationWindow() { return *aa_; }
@@ -87,6 +90,8 @@ public:
     media::VBAnimation* CurrentAnimation();
 
 private:
+    // A control refused the file: its message unless a show runs; the open's result 3.
+    int Refuse(const QString& reason);
     int OpenVideoWindow(const ViewerOpen& open, const CaptionParts& caption,
                         const ViewerContext& context);
     int OpenMovieWindow(const ViewerOpen& open, const CaptionParts& caption,

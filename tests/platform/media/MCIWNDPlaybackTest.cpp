@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -568,6 +569,54 @@ TEST_F(MediaPlayback, FiftyOpensOfAlternatingFilesShowEachFileThroughOneEngine) 
     EXPECT_EQ(EnginesMade() - madeBefore, 1);
     ASSERT_TRUE(WaitForEngineDisposals(kWaitLimitMs));
     EXPECT_EQ(LiveEngines(), 1);
+}
+
+// The engine starts on a worker: the seek that shows a video's first frame returns before it is
+// ready, and the frame comes once it is; a command that needs the engine at once waits for it.
+TEST_F(MediaPlayback, AStartingEngineKeepsTheSeekWaitingForItsFrameNotTheWindow) {
+    const QByteArray path = Video("first.avi");
+    ASSERT_TRUE(WaitForEngineDisposals(kWaitLimitMs));
+    const int madeBefore = EnginesMade();
+    const int liveBefore = LiveEngines();
+    Open(path);
+    Send("set time format frames");
+    Send("seek to 3");
+    ASSERT_NE(mpv_, nullptr);
+    EXPECT_TRUE(mpv_->Starting());
+    EXPECT_TRUE(control_.Frame().isNull());
+    EXPECT_EQ(control_.Position(), 3);
+    ASSERT_TRUE(
+        WaitFor(mpv_, &MpvPlaybackEngine::FrameShown, [&] { return !control_.Frame().isNull(); }));
+    EXPECT_FALSE(mpv_->Starting());
+    EXPECT_EQ(FrameNumberOf(control_.Frame()), 3);
+
+    // A new control: Play straight after the seek waits for the start and plays.
+    MCIWND other;
+    InstallDefaultEngines(other, true);
+    other.SetCommand("Open");
+    other.SetFileName(path);
+    other.SetCommand("Seek to start");
+    ASSERT_EQ(other.Error(), 0) << other.ErrorText().toStdString();
+    other.SetCommand("Play");
+    ASSERT_EQ(other.Error(), 0) << other.ErrorText().toStdString();
+    EXPECT_EQ(other.Mode(), "playing");
+    // Closed while its engine may still be starting: nothing is left behind.
+    {
+        MCIWND abandoned;
+        InstallDefaultEngines(abandoned, true);
+        abandoned.SetCommand("Open");
+        abandoned.SetFileName(path);
+        abandoned.SetCommand("Seek to start");
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while ((EnginesMade() - madeBefore < 3 || LiveEngines() - liveBefore > 2) &&
+           clock.elapsed() < kWaitLimitMs) {
+        WaitForEngineDisposals(kWaitLimitMs);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(EnginesMade() - madeBefore, 3);
+    EXPECT_EQ(LiveEngines() - liveBefore, 2);
 }
 
 TEST_F(MediaPlayback, WithoutAnOutputSoundsFailToPlayAndVideoPlaysItsPicture) {
