@@ -18,6 +18,8 @@
 #include "play/WindowPlayback.h"
 #include "settings/Store.h"
 #include "shell/FM1.h"
+#include "shell/commands/CommandCodes.h"
+#include "shell/commands/ToolbarModes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -307,6 +309,7 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
         InfoOnlyContinuation();
         return true;
     }
+    ShowToolbarModeOf(kind, extension, route.window == ViewerWindow::FullScreen);
     if (playback_.CurrentPlayer != CurrentPlayer::NoPlayer &&
         playback_.CurrentPlayer != CurrentPlayer::InfoOnly) {
         if (auto item = window_.mnuO.find(4); item != window_.mnuO.end()) {
@@ -366,7 +369,18 @@ void MainPlayer::ViewActualSize() {
             return;
         }
         SetMenuItem(0, true);
-        Reopen(*target);
+        if (Reopen(*target)) {
+            const QString extension =
+                shell::CanonicalExtension(common::ExtensionOf(playback_.CurrentPath));
+            if (*target == CurrentPlayer::WindowImage ||
+                *target == CurrentPlayer::WindowImagePict) {
+                if (!IsDrawnPictureKind(extension)) {
+                    window_.SetToolbarMode(shell::kToolbarImage);
+                }
+            } else {
+                window_.SetToolbarMode(shell::kToolbarPlaying);
+            }
+        }
     }
     SetMenuItem(7, false);
 }
@@ -404,6 +418,48 @@ void MainPlayer::ApplyColourOptions(int dither, int reduce, int increase) {
 
 void MainPlayer::InfoOnlyContinuation() {
     playback_.CurrentPlayer = CurrentPlayer::InfoOnly;
+    window_.SetToolbarMode(shell::kToolbarInfoOnly);
+}
+
+void MainPlayer::ShowToolbarModeOf(shell::MediaKind kind, const QString& extension,
+                                   bool fullScreen) {
+    const auto setCommand = [this](int code, bool enabled) {
+        if (QAction* action = window_.CommandAction[static_cast<std::size_t>(code)]) {
+            action->setEnabled(enabled);
+        }
+    };
+    switch (kind) {
+    case shell::MediaKind::KindVideo:
+    case shell::MediaKind::KindAnimation:
+        if (!fullScreen) {
+            window_.SetToolbarMode(shell::kToolbarPlaying);
+        }
+        break;
+    case shell::MediaKind::KindWave:
+    case shell::MediaKind::KindMidi:
+        if (!fullScreen) {
+            // A sound has no picture to show at full size.
+            window_.SetToolbarMode(shell::kToolbarPlaying);
+            setCommand(shell::kViewActualSize, false);
+        }
+        break;
+    case shell::MediaKind::KindImage:
+        if (extension == u"ICO") {
+            if (!fullScreen) {
+                window_.SetToolbarMode(shell::kToolbarPlaying);
+                setCommand(shell::kViewActualSize, false);
+            }
+            setCommand(shell::kViewFullScreen, true);
+        } else if (!IsDrawnPictureKind(extension) && settings_.init.imageView <= 1) {
+            window_.SetToolbarMode(shell::kToolbarImage);
+        }
+        break;
+    default:
+        if (playback_.CurrentPlayer == CurrentPlayer::InfoOnly) {
+            window_.SetToolbarMode(shell::kToolbarInfoOnly);
+        }
+        break;
+    }
 }
 
 bool MainPlayer::CheckVideoFile(const QByteArray& path) {
@@ -664,6 +720,7 @@ void MainPlayer::CloseMedia() {
         UnloadCover();
         EnableMenusAfterPlaying();
     }
+    window_.SetToolbarMode(shell::kToolbarNothingOpen);
     for (int item : {0, 4, 7, 8, 9, 10, 11}) {
         if (auto found = window_.mnuO.find(item); found != window_.mnuO.end()) {
             found->second->setEnabled(false);
@@ -683,6 +740,17 @@ void MainPlayer::SetSliderByProgram(int value) {
     sliderByProgram_ = true;
     Sld_MCI.setValue(value);
     sliderByProgram_ = false;
+}
+
+void MainPlayer::PlayElement() {
+    if (IsPreviewDevice() || IsPreviewMovie()) {
+        const bool vr = IsPreviewMovie() && playback_.MovieKind == kMovieVr;
+        if (!vr && playback_.PlayState != QLatin1String("Playing")) {
+            ToggleMainPlayback();
+        }
+    } else if (viewers_) {
+        viewers_->PlayElement();
+    }
 }
 
 void MainPlayer::ToggleMainPlayback() {

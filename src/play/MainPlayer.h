@@ -75,6 +75,7 @@ public:
     // gets its message.
     void CopyToClipboard() override;
     void ApplyColourOptions(int dither, int reduce, int increase) override;
+    void PlayElement() override;
     // Offers the status label's text for the clipboard.
     void OfferStatusText();
     // True, after telling the user, while a show runs.
@@ -111,6 +112,8 @@ private:
     void ShowIconPreview();
     Opened OpenInViewer(info::CurrentPlayer player, const QString& extension);
     void InfoOnlyContinuation();
+    // The toolbar of the element just opened (pictures, players, information only).
+    void ShowToolbarModeOf(shell::MediaKind kind, const QString& extension, bool fullScreen);
     // The play state of an element about to open: stopped, not halted, the loops to be taken.
     void ResetPlayState();
     // Opens the current file again in `player` (a separate window or full screen) after the
@@ -142,8 +145,6 @@ private:
     ButtonStrip mainStrip_;
     AudioStreamMenu streams_;
     bool sliderByProgram_ = false;
-    bool expandDisabled_ = false;
-    bool launchHidden_ = false;
     std::int64_t movieDuration_ = 0;
 };
 

@@ -43,6 +43,9 @@ public:
     // The colour menus: the image window's picture is shown again with these choices (nothing
     // when no picture of pixels is open there).
     virtual void ShowImageAgain(int dither, int reduce, int increase) = 0;
+    // The element of the separate window or full screen starts playing unless it plays already
+    // (a QuickTime VR movie never plays).
+    virtual void PlayElement() = 0;
 };
 
 } // namespace kv::play

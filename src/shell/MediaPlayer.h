@@ -26,6 +26,9 @@ public:
     // The colour menus changed: the shown picture, in the preview or the image window, is shown
     // again with the dither method, colour reduction and colour increase chosen.
     virtual void ApplyColourOptions(int dither, int reduce, int increase) = 0;
+    // "Play/Preview Element": the open sound, video, movie or animation starts playing where
+    // it is shown; one that plays already plays on, and pictures have nothing to play.
+    virtual void PlayElement() = 0;
 };
 
 } // namespace kv::shell

@@ -13,6 +13,7 @@
 #include "platform/media/QTMovie.h"
 #include "play/PreviewLayout.h"
 #include "shell/FM1.h"
+#include "shell/commands/CommandCodes.h"
 #include "support/NoFileAccessOverride.h"
 #include "support/TestDir.h"
 
@@ -401,6 +402,52 @@ TEST_F(PreviewPlayer, MoviesWithoutTheMovieEngineAndOtherKindsAreInformationOnly
     EXPECT_EQ(handles.prompter->shown.size(), 1u);
 }
 
+// The toolbar follows what each open shows: pictures mode 2, players mode 3 (a sound and an
+// icon have nothing to show at full size, an icon can go full screen), information mode 4,
+// and nothing open mode 1.
+TEST_F(PreviewPlayer, EachOpenSetsItsToolbarMode) {
+    shell::FM1& window = Start();
+    home.Write("tree/notes.txt", "text");
+    struct Case {
+        const char* file;
+        int mode;
+        bool viewActualSize;
+        bool viewFullScreen;
+    };
+    const Case cases[] = {{"wide.bmp", 2, true, true},
+                          {"sound.wav", 3, false, true},
+                          {"red.ico", 3, false, true},
+                          {"notes.txt", 4, false, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(window.Player()->ShowMediaFile(B(tree / c.file))) << c.file;
+        EXPECT_EQ(window.ToolbarModeShown(), c.mode) << c.file;
+        QAction* actual = window.CommandAction[shell::kViewActualSize];
+        QAction* full = window.CommandAction[shell::kViewFullScreen];
+        ASSERT_NE(actual, nullptr);
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(actual->isEnabled(), c.viewActualSize) << c.file;
+        EXPECT_EQ(full->isEnabled(), c.viewFullScreen) << c.file;
+    }
+    window.Player()->CloseMedia();
+    EXPECT_EQ(window.ToolbarModeShown(), 1);
+    EXPECT_FALSE(window.CommandAction[shell::kViewActualSize]->isEnabled());
+}
+
+// "Play/Preview Element" plays the open sound; a picture has nothing to play.
+TEST_F(PreviewPlayer, PlayElementStartsTheOpenSoundAndLeavesAPicture) {
+    shell::FM1& window = Start();
+    Select(window, "wide.bmp");
+    window.Player()->PlayElement();
+    EXPECT_EQ(session->playback.PlayState, "Stopped");
+    Select(window, "sound.wav");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewAudioWav);
+    window.Player()->PlayElement();
+    EXPECT_EQ(session->playback.PlayState, "Playing");
+    // Asked again while it plays, it plays on.
+    window.Player()->PlayElement();
+    EXPECT_EQ(session->playback.PlayState, "Playing");
+}
+
 // Records what the player asks of the separate windows.
 struct RecordingViewers final : play::ViewerWindows {
     std::vector<play::ViewerOpen> opened;
@@ -416,7 +463,9 @@ struct RecordingViewers final : play::ViewerWindows {
     void BringToFront(info::CurrentPlayer player) override { raised.push_back(player); }
     QImage ElementPicture(info::CurrentPlayer) override { return QImage(); }
     void ShowImageAgain(int, int, int) override {}
+    void PlayElement() override { ++playsAsked; }
     std::vector<info::CurrentPlayer> raised;
+    int playsAsked = 0;
 };
 
 TEST_F(PreviewPlayer, WindowAndFullScreenViewsGoToTheViewerWindows) {

@@ -79,6 +79,7 @@ TEST_F(DriveList, WhenTheCurrentDriveGoesTheBrowserReturnsToTheWindowsDirectory)
         void ViewFullScreen() override {}
         void CopyToClipboard() override {}
         void ApplyColourOptions(int, int, int) override {}
+        void PlayElement() override {}
         int closes = 0;
     } counting;
     shell::MediaPlayer* const player = window.Player();

@@ -670,6 +670,31 @@ void PlayerWindows::ReturnToMainWindow() {
     }
 }
 
+void PlayerWindows::PlayElement() {
+    if (playback_.PlayState == QLatin1String("Playing")) {
+        return;
+    }
+    switch (playback_.CurrentPlayer) {
+    case CurrentPlayer::WindowVideo:
+    case CurrentPlayer::WindowMovie:
+        if (!(IsWindowMovie() && playback_.MovieKind == kMovieVr)) {
+            VideoStripClicked(0);
+        }
+        break;
+    case CurrentPlayer::WindowAnimation:
+        AnimationStripClicked(0);
+        break;
+    case CurrentPlayer::FullScreenVideo:
+    case CurrentPlayer::FullScreenAudio:
+    case CurrentPlayer::FullScreenMovie:
+    case CurrentPlayer::FullScreenAnimation:
+        FullScreenPlayPause();
+        break;
+    default:
+        break;
+    }
+}
+
 void PlayerWindows::BringToFront(CurrentPlayer player) {
     QWidget* form = nullptr;
     switch (player) {

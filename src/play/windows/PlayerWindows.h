@@ -78,6 +78,7 @@ public:
     void Close(info::CurrentPlayer player) override;
     void UnloadCover() override;
     void BringToFront(info::CurrentPlayer player) override;
+    void PlayElement() override;
     QImage ElementPicture(info::CurrentPlayer player) override;
     void ShowImageAgain(int dither, int reduce, int increase) override;
 

@@ -37,6 +37,16 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     };
     routes.about = [&window, &session] { ShowAbout(session, &window); };
 
+    // The open element's commands go to the player the window was given.
+    routes.command[kViewActualSize] = [&window] { window.Player()->ViewActualSize(); };
+    routes.viewFullSize = [&window] { window.Player()->ViewActualSize(); };
+    routes.command[kViewFullScreen] = [&window] { window.Player()->ViewFullScreen(); };
+    routes.copyToClipboard = [&window] { window.Player()->CopyToClipboard(); };
+    routes.applyColourOptions = [&window](int dither, int reduce, int increase) {
+        window.Player()->ApplyColourOptions(dither, reduce, increase);
+    };
+    routes.playElement = [&window] { window.Player()->PlayElement(); };
+
     // Each route below comes with the part that carries it; until its line is here, its
     // menu item is not built and its action stays null.
     //

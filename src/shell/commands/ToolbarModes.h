@@ -19,8 +19,12 @@ struct ToolbarModeRow {
     ModeEffect palette;                             // mnuO(11)
 };
 
-inline constexpr int kFirstToolbarMode = 1;
-inline constexpr int kLastToolbarMode = 4;
+inline constexpr int kToolbarNothingOpen = 1;
+inline constexpr int kToolbarImage = 2;
+inline constexpr int kToolbarPlaying = 3;
+inline constexpr int kToolbarInfoOnly = 4;
+inline constexpr int kFirstToolbarMode = kToolbarNothingOpen;
+inline constexpr int kLastToolbarMode = kToolbarInfoOnly;
 
 // The row of `mode`; a mode outside 1-4 keeps everything as it is.
 ToolbarModeRow ToolbarMode(int mode);
