@@ -5,38 +5,53 @@
 
 namespace kv::shell {
 
+PictureClip::PictureClip() = default;
+PictureClip::~PictureClip() = default;
+PictureClip::PictureClip(PictureClip&&) noexcept = default;
+PictureClip& PictureClip::operator=(PictureClip&&) noexcept = default;
+
 bool PictureClip::Load(const QString& svgPath, QSize cellSize) {
-    strip_ = QImage();
+    renderer_.reset();
+    cells_.clear();
+    stripSize_ = QSize();
     cellSize_ = cellSize;
-    QSvgRenderer renderer(svgPath);
-    if (!renderer.isValid() || cellSize.isEmpty()) {
+    auto renderer = std::make_unique<QSvgRenderer>(svgPath);
+    if (!renderer->isValid() || cellSize.isEmpty()) {
         return false;
     }
-    const QSize size = renderer.defaultSize();
+    const QSize size = renderer->defaultSize();
     if (size.height() != cellSize.height() || size.width() < cellSize.width()) {
         return false;
     }
-    QImage strip(size, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
-    QPainter painter(&strip);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    strip_ = std::move(strip);
+    renderer_ = std::move(renderer);
+    stripSize_ = size;
+    cells_.resize(static_cast<std::size_t>(CellCount()));
     return true;
 }
 
 int PictureClip::CellCount() const {
-    if (strip_.isNull() || cellSize_.width() <= 0) {
+    if (!renderer_ || cellSize_.width() <= 0) {
         return 0;
     }
-    return strip_.width() / cellSize_.width();
+    return stripSize_.width() / cellSize_.width();
 }
 
 QImage PictureClip::CellImage(int cell) const {
     if (cell < 0 || cell >= CellCount()) {
         return {};
     }
-    return strip_.copy(cell * cellSize_.width(), 0, cellSize_.width(), cellSize_.height());
+    QImage& kept = cells_[static_cast<std::size_t>(cell)];
+    if (kept.isNull()) {
+        // The whole drawing at its own size, moved so that the cell falls on the image.
+        QImage image(cellSize_, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer_->render(&painter,
+                          QRectF(QPointF(-cell * cellSize_.width(), 0), QSizeF(stripSize_)));
+        painter.end();
+        kept = std::move(image);
+    }
+    return kept;
 }
 
 QPixmap PictureClip::Cell(int cell) const {

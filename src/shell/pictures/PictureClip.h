@@ -4,14 +4,23 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <memory>
+#include <vector>
+
+class QSvgRenderer;
 
 namespace kv::shell {
 
 // A picture strip: one row of equal cells, addressed by cell number from 0. The strip is an
-// SVG drawing rendered once at its own size; a cell is cut out of that rendering.
+// SVG drawing; a cell is drawn the first time it is asked for and kept, so a window's start
+// pays only for the pictures it shows.
 class PictureClip {
 public:
-    PictureClip() = default;
+    PictureClip();
+    ~PictureClip();
+    PictureClip(PictureClip&&) noexcept;
+    PictureClip& operator=(PictureClip&&) noexcept;
+
     // False (and an empty strip) when the file does not load.
     bool Load(const QString& svgPath, QSize cellSize);
 
@@ -22,8 +31,10 @@ public:
     QPixmap Cell(int cell) const;
 
 private:
-    QImage strip_;
+    std::unique_ptr<QSvgRenderer> renderer_;
+    QSize stripSize_;
     QSize cellSize_;
+    mutable std::vector<QImage> cells_;
 };
 
 } // namespace kv::shell
