@@ -35,14 +35,19 @@ QPushButton* Button(const QString& name, const QString& caption) {
     return button;
 }
 
+// A caption at the start of `row` naming `field` (its access key moves there), the field beside
+// it over `span` columns.
+void AddLabelled(QGridLayout* grid, int row, const QString& caption, QWidget* field, int span) {
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1, 1, span);
+}
+
 // A caption, a path field and its Browse button, with the help line under them.
 void AddPathRow(QGridLayout* grid, int row, const QString& caption, const QString& field,
                 const QString& browse, const QString& help) {
-    auto* edit = Named(new QLineEdit, field);
-    auto* label = new QLabel(caption);
-    label->setBuddy(edit);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
+    AddLabelled(grid, row, caption, Named(new QLineEdit, field), 1);
     grid->addWidget(Button(browse, QStringLiteral("Browse")), row, 2);
     grid->addWidget(HelpLine(help), row + 1, 1, 1, 2);
 }
@@ -214,15 +219,12 @@ QWidget* BuildAutoPlayPage() {
         auto* slider = Named(new QSlider(Qt::Horizontal), entry.name);
         slider->setRange(1, 99);
         slider->setPageStep(5);
-        auto* label = new QLabel(entry.caption);
-        label->setBuddy(slider);
         auto* value = Named(new QLabel, QString("Pan") + (entry.name + 3));
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
         value->setAlignment(Qt::AlignCenter);
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance("99 Seconds") + 12);
-        sliders->addWidget(label, row, 0);
-        sliders->addWidget(slider, row, 1);
+        AddLabelled(sliders, row, QString::fromLatin1(entry.caption), slider, 1);
         sliders->addWidget(value, row, 2);
         ++row;
     }
@@ -269,16 +271,9 @@ QWidget* BuildProgramPage() {
     grid->addWidget(new QLabel(QStringLiteral("Current Program List")), 0, 0, 1, 3);
     auto* list = Named(new QListWidget, "List1");
     grid->addWidget(list, 1, 0, 1, 3);
-    auto* name = Named(new QLineEdit, "TxtFN");
-    auto* nameLabel = new QLabel(QStringLiteral("Edit Program &Name:"));
-    nameLabel->setBuddy(name);
-    grid->addWidget(nameLabel, 2, 0);
-    grid->addWidget(name, 2, 1, 1, 2);
-    auto* path = Named(new QLineEdit, "TxtPath");
-    auto* pathLabel = new QLabel(QStringLiteral("Default Program &Path:"));
-    pathLabel->setBuddy(path);
-    grid->addWidget(pathLabel, 3, 0);
-    grid->addWidget(path, 3, 1);
+    AddLabelled(grid, 2, QStringLiteral("Edit Program &Name:"), Named(new QLineEdit, "TxtFN"), 2);
+    AddLabelled(grid, 3, QStringLiteral("Default Program &Path:"), Named(new QLineEdit, "TxtPath"),
+                1);
     grid->addWidget(Button("CmdBrowse", QStringLiteral("&Browse")), 3, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -303,15 +298,8 @@ QWidget* BuildLauncherPage(const MediaTypeTable& types) {
             list->addItem(types.Caption(row), row);
         }
     }
-    auto* typeLabel = new QLabel(QStringLiteral("Media &Type:"));
-    typeLabel->setBuddy(list);
-    grid->addWidget(typeLabel, 1, 0);
-    grid->addWidget(list, 1, 1, 1, 2);
-    auto* program = Named(new QLineEdit, "TxtAssoc");
-    auto* programLabel = new QLabel(QStringLiteral("P&rogram:"));
-    programLabel->setBuddy(program);
-    grid->addWidget(programLabel, 2, 0);
-    grid->addWidget(program, 2, 1);
+    AddLabelled(grid, 1, QStringLiteral("Media &Type:"), list, 2);
+    AddLabelled(grid, 2, QStringLiteral("P&rogram:"), Named(new QLineEdit, "TxtAssoc"), 1);
     grid->addWidget(Button("CmdBrowseAssoc", QStringLiteral("Br&owse")), 2, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
