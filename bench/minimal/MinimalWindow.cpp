@@ -1,6 +1,8 @@
 // The smallest Qt Widgets window program, the measure StartupBench puts the program beside: a
 // window with a label and a button, shown at once. It reports its first paint as the program
 // does (KV_FIRST_PAINT_FD), with the same code path of events.
+#include "common/MonotonicStamp.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -8,11 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -30,18 +29,7 @@ protected:
     }
 
 private:
-    void Report() {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        char line[64];
-        const int length =
-            std::snprintf(line, sizeof line, "%lld\n",
-                          static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
-        if (length > 0 && ::write(fd_, line, static_cast<std::size_t>(length)) < 0) {
-            std::perror("first paint report");
-        }
-        ::close(fd_);
-    }
+    void Report() { kv::common::WriteMonotonicStampAndClose(fd_, "first paint report"); }
 
     QWidget& window_;
     int fd_;

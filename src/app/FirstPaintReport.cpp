@@ -1,13 +1,12 @@
 #include "app/FirstPaintReport.h"
 
+#include "common/MonotonicStamp.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <unistd.h>
 
 namespace kv::app {
 
@@ -32,16 +31,7 @@ protected:
 
 private:
     void Report() {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        char line[64];
-        const int length =
-            std::snprintf(line, sizeof line, "%lld\n",
-                          static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
-        if (length > 0 && ::write(fd_, line, static_cast<std::size_t>(length)) < 0) {
-            std::perror("kestrelvista95: first paint report");
-        }
-        ::close(fd_);
+        common::WriteMonotonicStampAndClose(fd_, "kestrelvista95: first paint report");
         qApp->removeEventFilter(this);
         deleteLater();
     }
