@@ -127,6 +127,10 @@ FM1::~FM1() {
     for (QTimer& timer : timers) {
         timer.stop();
     }
+    // The menus still send events while the base class takes them down; the hook reads this
+    // window's members.
+    delete menuHelpKeys_;
+    menuHelpKeys_ = nullptr;
 }
 
 void FM1::BuildControls() {

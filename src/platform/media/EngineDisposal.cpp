@@ -16,9 +16,9 @@ namespace {
 std::atomic<int> liveEngines{0};
 std::atomic<int> madeEngines{0};
 
-// One worker for all controls; it is never joined, so that the end of the program does not
-// wait on an engine.
-class Disposer {
+// One worker thread with its queue of work, run in order; it is never joined, so that the end
+// of the program does not wait on an engine.
+class WorkQueue {
 public:
     void Post(std::function<void()> work) {
         {
@@ -65,30 +65,47 @@ private:
     bool started_ = false;
 };
 
-// At the program's end the engines already closing get this long to finish, so that their
-// threads are not cut off inside the library while it unloads; nothing waits longer.
+// At the program's end the engines being made and those already closing get this long to
+// finish, so that their threads are not cut off inside the library while it unloads; nothing
+// waits longer.
 constexpr int kExitWaitMs = 2'000;
 
-Disposer& TheDisposer() {
-    // Never destroyed: the detached worker may still use it while the program ends.
-    static Disposer* disposer = [] {
-        auto* made = new Disposer;
-        std::atexit([] { TheDisposer().WaitAll(kExitWaitMs); });
+struct Workers {
+    // Engines are made on a thread that lives as long as the program: what a library gives the
+    // thread that loads it stays with a live thread.
+    WorkQueue starts;
+    WorkQueue disposals;
+};
+
+Workers& TheWorkers() {
+    // Never destroyed: the detached workers may still use them while the program ends.
+    static Workers* workers = [] {
+        auto* made = new Workers;
+        std::atexit([] { WaitForEngineDisposals(kExitWaitMs); });
         return made;
     }();
-    return *disposer;
+    return *workers;
 }
 
 } // namespace
 
 void DisposeOnWorker(std::function<void()> work) {
     if (work) {
-        TheDisposer().Post(std::move(work));
+        TheWorkers().disposals.Post(std::move(work));
+    }
+}
+
+void StartOnWorker(std::function<void()> work) {
+    if (work) {
+        TheWorkers().starts.Post(std::move(work));
     }
 }
 
 bool WaitForEngineDisposals(int limitMs) {
-    return TheDisposer().WaitAll(limitMs);
+    // A start that ends while this waits may hand over the closing of what it made.
+    Workers& workers = TheWorkers();
+    const bool started = workers.starts.WaitAll(limitMs);
+    return workers.disposals.WaitAll(limitMs) && started;
 }
 
 int LiveEngines() {

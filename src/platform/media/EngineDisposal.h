@@ -10,7 +10,12 @@ namespace kv::media {
 // seconds at most to finish.
 void DisposeOnWorker(std::function<void()> work);
 
-// Waits until every closing work handed over so far is done; false when `limitMs` passed first.
+// Runs the making of an engine (its library's first open and start) off the user-interface
+// thread, in the order given, on one thread that lives as long as the program.
+void StartOnWorker(std::function<void()> work);
+
+// Waits until every making and closing work handed over so far is done; false when `limitMs`
+// passed first.
 bool WaitForEngineDisposals(int limitMs);
 
 // Engines whose library handle is alive (made and not yet destroyed), across all controls.

@@ -211,7 +211,7 @@ std::unique_ptr<MpvPlaybackEngine> MpvPlaybackEngine::Start(const PlaybackReques
     engine->controlVolume_ = std::clamp(request.volume, 0, 1000);
     auto state = std::make_shared<StartState>();
     engine->start_ = state;
-    std::thread([state, output = audio.output, target = engine.get()] {
+    StartOnWorker([state, output = audio.output, target = engine.get()] {
         mpv_handle* mpv = nullptr;
         mpv_render_context* render = nullptr;
         MakeEngine(output, mpv, render);
@@ -227,7 +227,7 @@ std::unique_ptr<MpvPlaybackEngine> MpvPlaybackEngine::Start(const PlaybackReques
         // The engine object cannot go while the lock is held: its destructor takes it first.
         QMetaObject::invokeMethod(
             target, [target] { target->FinishStart(); }, Qt::QueuedConnection);
-    }).detach();
+    });
     return engine;
 }
 

@@ -85,8 +85,8 @@ void FM1::BuildMenus() {
     // F1 in a menu shows the highlighted item's topic; in the window, the contents. Both come
     // with the help engine.
     menuHelpKeys_ = new EventHook(this, [this](QObject* watched, QEvent* event) {
-        if (!session_.services.help || event->type() != QEvent::KeyPress ||
-            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 || !session_.services.help) {
             return false;
         }
         const int context = HelpContextOf(static_cast<QMenu*>(watched)->activeAction());
