@@ -71,7 +71,7 @@ QString LabelTooLongText(const std::string& fsType) {
     }
     const QString unit = limit->unit == fs::LabelUnit::Bytes ? QStringLiteral("bytes")
                                                              : QStringLiteral("characters");
-    return QStringLiteral("A label of a %1 disk can be at most %2 %3 long.")
+    return QStringLiteral("Labels of %1 disks can be at most %2 %3 long.")
         .arg(QString::fromStdString(fsType))
         .arg(limit->length)
         .arg(unit);
