@@ -109,6 +109,8 @@ TEST_F(AttributeCommands, PropertiesShowsTheFileAndOkWritesIt) {
     EXPECT_EQ(ModeOf(tree / "b.bmp"), 0644u);
     EXPECT_EQ(session->selection.SelectedCount, 0) << "the selection highlight is cleared";
     EXPECT_EQ(window.attributes.DialogReply, 1);
+    EXPECT_TRUE(window.InfoPanel1.Check3D1[0]->isChecked())
+        << "the attributes page shows what the file has now";
 }
 
 TEST_F(AttributeCommands, OkWritesEverySelectedFile) {

@@ -7,6 +7,7 @@
 #include "files/attributes/frmLabel.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
+#include "platform/fs/Attributes.h"
 #include "shell/FM1.h"
 #include "shell/commands/CommandRoutes.h"
 
@@ -55,6 +56,18 @@ info::AttributeContext& SyncedContext(FM1& window, app::Session& session) {
     return context;
 }
 
+// The attributes page ticked again from the file it describes, after that file may have
+// changed.
+void RefreshAttributePage(FM1& window) {
+    if (window.CurrentMediaFile.isEmpty()) {
+        return;
+    }
+    const auto got = fs::GetAttributes(window.CurrentMediaFile.toStdString());
+    if (got.ok()) {
+        window.InfoPanel1.SetAttributeBoxes(info::FlagsFromBits(got.value));
+    }
+}
+
 // Shows the properties dialog over the flags of the last check; OK applies them to the
 // target that check chose. Opened by the attribute question, the selection stays as it is.
 void RunPropertiesDialog(FM1& window, app::Session& session, bool fromQuestion) {
@@ -69,6 +82,8 @@ void RunPropertiesDialog(FM1& window, app::Session& session, bool fromQuestion) 
     platform::ShowWithEffect(&dialog, 20, true, session.EffectsOn());
     if (dialog.result() != QDialog::Accepted) {
         context.DialogReply = 4;
+    } else {
+        RefreshAttributePage(window);
     }
     if (!fromQuestion) {
         const int list = session.selection.ActiveList;
