@@ -78,6 +78,17 @@ TEST_F(LabelDialog, OpensWithTheWholeLabelAsReadAndSelected) {
     EXPECT_EQ(box.windowTitle(), "Label Disk");
 }
 
+TEST_F(LabelDialog, AltLSelectsTheWholeText) {
+    frmLabel& box = Open("HOLIDAY");
+    auto* text = box.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    box.CmdOK.setFocus();
+    text->setText(QStringLiteral("SUMMER"));
+    text->deselect();
+    QTest::keyClick(&box, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->selectedText(), "SUMMER");
+}
+
 TEST_F(LabelDialog, NothingTypedAndNothingToRemoveIsAnError) {
     Open("");
     Type("");
