@@ -12,6 +12,7 @@
 #include "shell/commands/CommandRoutes.h"
 
 #include <QCheckBox>
+#include <QTimer>
 
 namespace kv::shell {
 
@@ -131,7 +132,10 @@ void ShowLabelDisk(FM1& window, app::Session& session, const std::vector<fs::Vol
                            session.services.help.get(), &window);
     platform::ShowWithEffect(&dialog, 20, true, session.EffectsOn());
     if (dialog.result() == QDialog::Accepted) {
-        window.DrivesChanged(); // the drive list shows the labels
+        // The drive list shows the labels, read from the device links the system renames
+        // shortly after the change: once now and once when the links have followed.
+        window.DrivesChanged();
+        QTimer::singleShot(1500, &window, [&window] { window.DrivesChanged(); });
     }
 }
 
