@@ -227,6 +227,26 @@ TEST_F(AttributeCommands, TheAttributesPageBoxesActOnTheFileShown) {
     EXPECT_EQ(handles.sounds->beeps, before + 1);
     EXPECT_FALSE(readOnly->isChecked()) << "the box shows the file, which did not change";
     EXPECT_EQ(ModeOf(tree / "a.bmp"), 0644u);
+
+    // A cleared panel describes no file: its boxes change nothing.
+    session->FileOperationBusy = false;
+    window.ClearFileInfo();
+    readOnly->click();
+    EXPECT_EQ(ModeOf(tree / "a.bmp"), 0644u);
+    EXPECT_FALSE(readOnly->isChecked());
+}
+
+TEST_F(AttributeCommands, TheBoxesActOnTheDescribedFileNotOnTheLastOneChecked) {
+    shell::FM1& window = StartWithFile();
+    ClickRow(window, RowOf(window, "a.bmp"));
+    window.ShowFileInfo(false);
+    // A file operation asked about another file in between.
+    info::CheckFileAttributes(false, 0, info::kCheckPath, PathOf("b.bmp"), window.attributes);
+    info::AttributeContext& context = window.attributes;
+    context.names = info::FileNamesOf(PathOf("b.bmp"));
+    window.InfoPanel1.Check3D1[0]->click();
+    EXPECT_EQ(ModeOf(tree / "a.bmp"), 0444u);
+    EXPECT_EQ(ModeOf(tree / "b.bmp"), 0644u);
 }
 
 TEST_F(AttributeCommands, ARefusedBoxShowsTheFileErrorAndComesBack) {

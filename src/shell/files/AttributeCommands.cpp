@@ -142,13 +142,19 @@ void ShowLabelDisk(FM1& window, app::Session& session, const std::vector<fs::Vol
 void ApplyAttributeBoxes(FM1& window, app::Session& session) {
     info::AttributeContext& context = SyncedContext(window, session);
     info::InfoPanel& panel = window.InfoPanel1;
-    if (session.FileOperationBusy || context.names.CurrentFullPath.isEmpty()) {
+    // The boxes belong to the file the panel describes; without one they change nothing.
+    if (session.FileOperationBusy || !panel.InfoShown || window.CurrentMediaFile.isEmpty()) {
         if (session.FileOperationBusy) {
             session.services.sounds->Beep();
         }
-        panel.SetAttributeBoxes(context.flags);
+        if (window.CurrentMediaFile.isEmpty()) {
+            panel.SetAttributeBoxes({});
+        } else {
+            RefreshAttributePage(window);
+        }
         return;
     }
+    context.names = info::FileNamesOf(window.CurrentMediaFile);
     info::AttributeFlags asked;
     asked.AttrReadOnly = panel.Check3D1[0]->isChecked();
     asked.AttrArchive = panel.Check3D1[1]->isChecked();
