@@ -267,6 +267,22 @@ TEST_F(AttributeCommands, ARefusedBoxShowsTheFileErrorAndComesBack) {
     EXPECT_TRUE(hidden->isChecked());
 }
 
+// /proc keeps no extended attributes: storing the system bit there is its file error.
+TEST_F(AttributeCommands, AFileSystemWithoutExtendedAttributesReportsItsFileError) {
+    shell::FM1& window = StartWithFile();
+    window.CurrentMediaFile = QByteArrayLiteral("/proc/self/comm");
+    window.ShowFileInfo(false);
+    ASSERT_TRUE(window.InfoPanel1.InfoShown);
+    QCheckBox* system = window.InfoPanel1.Check3D1[3];
+    ASSERT_FALSE(system->isChecked());
+    handles.prompter->shown.clear();
+    system->click();
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].text, "File access error.");
+    EXPECT_EQ(handles.prompter->shown[0].title, "File Error");
+    EXPECT_FALSE(system->isChecked());
+}
+
 TEST_F(AttributeCommands, LabelDiskOnAFixedVolumeSaysWhoChangesIt) {
     shell::FM1& window = StartWithFile();
     fs::Volume fixed;
