@@ -152,8 +152,8 @@ TEST_F(DiskLabelService, ResolvesTheDeviceThenSetsTheLabelOfItsFileSystem) {
     EXPECT_EQ(resolve.interface, "org.freedesktop.UDisks2.Manager");
     EXPECT_EQ(resolve.member, "ResolveDevice");
     EXPECT_EQ(resolve.signature, "a{sv}a{sv}");
-    const auto spec = qdbus_cast<QVariantMap>(resolve.arguments.value(0));
-    EXPECT_EQ(spec.value(QStringLiteral("path")).toString(), "/dev/sdz1");
+    const auto device = qdbus_cast<QVariantMap>(resolve.arguments.value(0));
+    EXPECT_EQ(device.value(QStringLiteral("path")).toString(), "/dev/sdz1");
 
     const auto& set = disks.calls[1];
     EXPECT_EQ(set.path, "/org/freedesktop/UDisks2/block_devices/sdz1");
