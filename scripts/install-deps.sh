@@ -9,7 +9,7 @@ packages=(
   libmpv-dev libfluidsynth-dev libgraphicsmagick++1-dev libtiff-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool
+  xvfb xauth xdotool dbus-daemon
   timgm6mb-soundfont fonts-dejavu-core
   ffmpeg libjpeg-turbo-progs mediainfo
   librsvg2-bin desktop-file-utils appstream man-db shared-mime-info file dpkg-dev

@@ -1,6 +1,7 @@
 #include "platform/fs/Attributes.h"
 
 #include "platform/fs/ErrorCodes.h"
+#include "platform/fs/FatAttributes.h"
 
 #include <cerrno>
 #include <charconv>
@@ -175,9 +176,21 @@ std::string MakeDosAttrib(std::uint32_t attributes, std::string_view previous) {
 }
 
 Result<unsigned> GetAttributes(const std::string& path) {
+    return GetAttributes(path, SystemFatAttributes());
+}
+
+Result<unsigned> GetAttributes(const std::string& path, const FatAttributeAccess& fat) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return {0, FileErrorOf(errno, path)};
+    }
+    if (fat.Holds(path)) {
+        const auto entry = fat.Read(path);
+        if (!entry.ok()) {
+            return {0, entry.error};
+        }
+        const unsigned bits = BitsFromFatAttributes(entry.value, StartsWithDot(path));
+        return {S_ISDIR(st.st_mode) ? bits | kAttrDirectory : bits, {}};
     }
     unsigned bits = 0;
     if ((st.st_mode & S_IWUSR) == 0) {
@@ -201,6 +214,10 @@ Result<unsigned> GetAttributes(const std::string& path) {
 }
 
 FileError SetAttributes(const std::string& path, unsigned bits) {
+    return SetAttributes(path, bits, SystemFatAttributes());
+}
+
+FileError SetAttributes(const std::string& path, unsigned bits, const FatAttributeAccess& fat) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return FileErrorOf(errno, path);
@@ -208,6 +225,16 @@ FileError SetAttributes(const std::string& path, unsigned bits) {
     const bool dotName = StartsWithDot(path);
     if (dotName && (bits & kAttrHidden) == 0) {
         return FileError{kFileAccessError}; // the name itself hides it
+    }
+    if (fat.Holds(path)) {
+        const auto entry = fat.Read(path);
+        if (!entry.ok()) {
+            return entry.error;
+        }
+        // A dot-name is hidden by its name: its entry's hidden bit stays as it is.
+        const unsigned asked = dotName ? (bits & ~kAttrHidden) | (entry.value & kAttrHidden) : bits;
+        const std::uint32_t wanted = FatAttributesFromBits(asked, entry.value);
+        return wanted == entry.value ? FileError{} : fat.Write(path, wanted);
     }
 
     const auto stored = ReadStored(path);

@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QVariantMap>
 #include <cstdio>
@@ -27,16 +29,27 @@ FileError ErrorOf(const QDBusMessage& reply) {
     return FileError{FileErrorFromDiskServiceError(name.empty() ? "unknown" : name)};
 }
 
-// The service's object for the device; older services cannot resolve, so the name they use
-// is made from the device name.
-QString ObjectFor(QDBusConnection& bus, const std::string& source) {
+QDBusMessage ResolveCall(const std::string& source) {
     auto call = QDBusMessage::createMethodCall(kService, kManagerPath,
                                                QStringLiteral("org.freedesktop.UDisks2.Manager"),
                                                QStringLiteral("ResolveDevice"));
     QVariantMap options;
     options.insert(QStringLiteral("path"), QString::fromStdString(source));
     call << options << QVariantMap();
-    const auto reply = bus.call(call, QDBus::Block, kLookupTimeoutMs);
+    return call;
+}
+
+QDBusMessage SetLabelCall(const QString& object, const std::string& label) {
+    auto call = QDBusMessage::createMethodCall(kService, object,
+                                               QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
+                                               QStringLiteral("SetLabel"));
+    call << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())) << QVariantMap();
+    return call;
+}
+
+// The object a ResolveDevice reply names, or the one made from the device name when the
+// service cannot resolve.
+QString ResolvedObject(const QDBusMessage& reply, const std::string& source) {
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         const auto paths = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().first());
         if (!paths.isEmpty()) {
@@ -47,7 +60,53 @@ QString ObjectFor(QDBusConnection& bus, const std::string& source) {
     return QString::fromStdString(DiskServiceObjectPath(source.substr(slash + 1)));
 }
 
+// Runs `then` with the reply of `call` once it arrives.
+void CallThen(QDBusConnection& bus, const QDBusMessage& call, int timeoutMs,
+              std::function<void(const QDBusMessage&)> then) {
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [then = std::move(then)](QDBusPendingCallWatcher* finished) {
+                         then(finished->reply());
+                         finished->deleteLater();
+                     });
+}
+
+class DiskLabelService final : public LabelService {
+public:
+    explicit DiskLabelService(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+    void SetLabel(const Volume& volume, const std::string& label,
+                  std::function<void(FileError)> done) override {
+        if (!volume.source.starts_with("/dev/")) {
+            done(FileError{kDeviceUnavailable}); // memory and network file systems have no disk
+            return;
+        }
+        if (!bus_.isConnected()) {
+            done(FileError{kDeviceUnavailable});
+            return;
+        }
+        CallThen(bus_, ResolveCall(volume.source), kLookupTimeoutMs,
+                 [bus = bus_, source = volume.source, label,
+                  done = std::move(done)](const QDBusMessage& resolved) mutable {
+                     CallThen(bus, SetLabelCall(ResolvedObject(resolved, source), label),
+                              kChangeTimeoutMs,
+                              [done](const QDBusMessage& reply) { done(ErrorOf(reply)); });
+                 });
+    }
+
+private:
+    QDBusConnection bus_;
+};
+
 } // namespace
+
+std::unique_ptr<LabelService> MakeDiskLabelService(QDBusConnection bus) {
+    return std::make_unique<DiskLabelService>(std::move(bus));
+}
+
+std::unique_ptr<LabelService> MakeDiskLabelService() {
+    return MakeDiskLabelService(QDBusConnection::systemBus());
+}
 
 std::string DiskServiceObjectPath(std::string_view deviceName) {
     std::string path = "/org/freedesktop/UDisks2/block_devices/";
@@ -107,12 +166,9 @@ FileError SetVolumeLabel(const Volume& volume, const std::string& label) {
     if (!bus.isConnected()) {
         return FileError{kDeviceUnavailable};
     }
-    const auto object = ObjectFor(bus, volume.source);
-    auto call = QDBusMessage::createMethodCall(kService, object,
-                                               QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
-                                               QStringLiteral("SetLabel"));
-    call << QString::fromStdString(label) << QVariantMap();
-    return ErrorOf(bus.call(call, QDBus::Block, kChangeTimeoutMs));
+    const auto resolved = bus.call(ResolveCall(volume.source), QDBus::Block, kLookupTimeoutMs);
+    return ErrorOf(bus.call(SetLabelCall(ResolvedObject(resolved, volume.source), label),
+                            QDBus::Block, kChangeTimeoutMs));
 }
 
 } // namespace kv::fs

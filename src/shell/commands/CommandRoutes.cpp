@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "shell/FM1.h"
 #include "shell/about/About.h"
+#include "shell/files/AttributeCommands.h"
 #include "shell/launcher/Launcher.h"
 #include "shell/prefs/Preferences.h"
 
@@ -36,6 +37,8 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
         }
     };
     routes.about = [&window, &session] { ShowAbout(session, &window); };
+    // routes.properties and routes.labelDisk, with the attribute question's dialog.
+    WireAttributeCommands(window, session, routes);
 
     // The open element's commands go to the player the window was given.
     routes.command[kViewActualSize] = [&window] { window.Player()->ViewActualSize(); };
@@ -54,7 +57,6 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
     // command[kPrint], palette: the image window's printing and palette.
-    // labelDisk, properties: the disk label and attributes dialogs.
 }
 
 } // namespace kv::shell
