@@ -198,6 +198,13 @@ std::string UserHomeFolder() {
     return {};
 }
 
+FileError RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        return errno == EINVAL ? FileError{kFileAccessError} : FileErrorOf(errno, path);
+    }
+    return {};
+}
+
 std::optional<TreeRefusal> TreeDeleteRefusal(const std::string& dir,
                                              const ProtectedFolders& folders) {
     const std::string path = WithoutClosingSlashes(dir);

@@ -24,6 +24,9 @@ enum class TreeRefusal {
     NotADirectory // a symbolic link or no folder at all
 };
 
+// Removes one entry that is not a folder; a symbolic link is removed, not followed.
+FileError RemoveFile(const std::string& path);
+
 // Why `dir` must not be deleted as a tree, or nullopt when it may. Folders are compared by
 // device and inode, so another spelling of a protected folder is refused too.
 std::optional<TreeRefusal> TreeDeleteRefusal(const std::string& dir,
