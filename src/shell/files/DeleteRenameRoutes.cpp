@@ -101,6 +101,7 @@ QByteArray HighlightedDirectory(FM1& window) {
 // The browser shows `dir` (or where it is) again, with the selection gone.
 void ShowAgain(FM1& window, app::Session& session, const QByteArray& dir) {
     window.ClearListSelection(session.selection.ActiveList);
+    window.ClearFileInfo(); // its file may be gone or named otherwise now
     window.ChangeDirectoryOrWindowsDir(dir.isEmpty() ? session.currentDir : dir);
 }
 
