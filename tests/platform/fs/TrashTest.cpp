@@ -3,8 +3,14 @@
 #include "support/TestDir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kv::fs {
@@ -69,6 +75,79 @@ TEST(MoveToTrash, AMissingFileIsAnErrorAndLeavesNoTrashInfo) {
     TrashPlaces places{(dir.path() / "Trash").string(), ::getuid()};
     EXPECT_TRUE(MoveToTrash((dir.path() / "none").string(), places));
     EXPECT_FALSE(stdfs::exists(dir.path() / "Trash/info/none.trashinfo"));
+}
+
+std::string Slurp(const stdfs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// In a mount namespace of a child process (nothing outside it sees the mount), a file on
+// another volume than the home trash goes to that volume's own trash, with its path written
+// relative to the volume's top. Exit status: 0 as expected, 77 no mount possible here, else
+// the number of the check that failed.
+int TrashOnAnotherVolumeInChild(const stdfs::path& dir) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            ::_exit(77);
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            ::_exit(77);
+        }
+        const auto volume = dir / "volume";
+        if (::mount("kvtest", volume.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            ::_exit(77);
+        }
+        const TrashPlaces places{(dir / "home/Trash").string(), ::getuid()};
+        const std::string uid = std::to_string(::getuid());
+        stdfs::create_directories(volume / "docs");
+        std::ofstream(volume / "docs/a b.txt") << "on the volume";
+        if (MoveToTrash((volume / "docs/a b.txt").string(), places)) {
+            ::_exit(1);
+        }
+        const auto own = volume / (".Trash-" + uid);
+        if (Slurp(own / "files/a b.txt") != "on the volume") {
+            ::_exit(2);
+        }
+        const std::string info = Slurp(own / "info/a b.txt.trashinfo");
+        if (info.find("\nPath=docs/a%20b.txt\n") == std::string::npos) {
+            ::_exit(3);
+        }
+        if (stdfs::exists(dir / "home/Trash/files/a b.txt")) {
+            ::_exit(4);
+        }
+        // A shared, sticky .Trash made by the administrator is used before .Trash-$uid.
+        stdfs::create_directory(volume / ".Trash");
+        ::chmod((volume / ".Trash").c_str(), 01777);
+        std::ofstream(volume / "b.txt") << "b";
+        if (MoveToTrash((volume / "b.txt").string(), places)) {
+            ::_exit(5);
+        }
+        if (Slurp(volume / ".Trash" / uid / "files/b.txt") != "b" ||
+            Slurp(volume / ".Trash" / uid / "info/b.txt.trashinfo").find("\nPath=b.txt\n") ==
+                std::string::npos) {
+            ::_exit(6);
+        }
+        ::umount(volume.c_str());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST(MoveToTrash, AFileOnAnotherVolumeGoesToThatVolumesTrash) {
+    test::TestDir dir;
+    dir.MakeDir("volume");
+    dir.MakeDir("home");
+    const int status = TrashOnAnotherVolumeInChild(dir.path());
+    if (status == 77) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
