@@ -113,26 +113,54 @@ TEST(DeleteDirectoryTree, StopsWhereTheCallerSaysStopAndKeepsTheRest) {
     EXPECT_EQ(result.reached, start.string());
 }
 
-TEST(DeleteDirectoryTree, AFailedRemovalIsAskedAboutAndEndsTheDeleteWithItsError) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not hold back the superuser";
+// The tree made read-only by a bind mount of its own in a child's mount namespace: every
+// removal fails. Exit status 0 when the failure was asked about twice (one retry) and the
+// delete ended with the permission error and the file still there; 77 when no mount is
+// possible here.
+int DeleteReadOnlyTreeInChild(const stdfs::path& start) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            ::_exit(77);
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(start.c_str(), start.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, start.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                0) {
+            ::_exit(77);
+        }
+        int asked = 0;
+        FileError told;
+        TreeDeleteHooks hooks;
+        hooks.retry = [&](FileError error, const std::string&) {
+            told = error;
+            return ++asked < 2;
+        };
+        const TreeDeleteResult result = DeleteDirectoryTree(start.string(), hooks);
+        struct stat st {};
+        const bool kept = ::stat((start / "locked/file").c_str(), &st) == 0;
+        ::umount(start.c_str());
+        ::_exit(asked == 2 && told.code == kPermissionDenied &&
+                        result.error.code == kPermissionDenied && !result.finished && kept
+                    ? 0
+                    : 1);
     }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+TEST(DeleteDirectoryTree, AFailedRemovalIsAskedAboutAndEndsTheDeleteWithItsError) {
     test::TestDir dir;
     dir.Write("top/locked/file", "x");
     const auto start = dir.path() / "top";
     ExpectInsideTemporaryFolder(start, dir);
-    stdfs::permissions(start / "locked", stdfs::perms::owner_read | stdfs::perms::owner_exec);
-    int asked = 0;
-    TreeDeleteHooks hooks;
-    hooks.retry = [&](FileError error, const std::string&) {
-        EXPECT_EQ(error.code, kPermissionDenied);
-        return ++asked < 2; // one retry, then give up
-    };
-    const TreeDeleteResult result = DeleteDirectoryTree(start.string(), hooks);
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(result.error.code, kPermissionDenied);
-    EXPECT_TRUE(stdfs::exists(start / "locked/file"));
-    stdfs::permissions(start / "locked", stdfs::perms::owner_all);
+    const int status = DeleteReadOnlyTreeInChild(start);
+    if (status == 77) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.Read("top/locked/file"), "x");
 }
 
 TEST(FindDeepestSubdirectory, FollowsTheLastFolderAndNeverALink) {
