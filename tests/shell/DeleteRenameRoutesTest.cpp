@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -98,6 +99,29 @@ TEST_F(DeleteRenameRoutes, RenameOfASelectedFileShowsTheNewNameInTheList) {
     EXPECT_TRUE(stdfs::exists(tree / "b.bak"));
     EXPECT_FALSE(stdfs::exists(tree / "b.bmp"));
     EXPECT_EQ(RowOf(window, "b.bmp"), -1);
+}
+
+TEST_F(DeleteRenameRoutes, ARenamedSearchResultNamesTheNewFileInItsPlace) {
+    shell::FM1& window = Start();
+    for (const char* name : {"a.bmp", "c.bmp"}) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(PathOf(name)), &window.lstFoundFiles);
+        item->setData(Qt::UserRole, PathOf(name));
+    }
+    window.lstFoundFiles.item(1)->setSelected(true);
+    QApplication::processEvents();
+    ASSERT_EQ(session->selection.SelectedCount, 1);
+    ASSERT_EQ(session->selection.SelectedNames.front(), PathOf("c.bmp"));
+    window.SetToolbarMode(4);
+    WhenShown("R_Input", [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("Text2")->setText("see.*");
+        dialog.findChild<QPushButton*>("CmdOK")->click();
+    });
+    window.FileCommand(shell::kRename);
+    EXPECT_TRUE(stdfs::exists(tree / "see.bmp"));
+    ASSERT_EQ(window.lstFoundFiles.count(), 2);
+    EXPECT_EQ(window.lstFoundFiles.item(1)->data(Qt::UserRole).toByteArray(), PathOf("see.bmp"));
+    EXPECT_TRUE(window.lstFoundFiles.item(1)->text().endsWith("/see.bmp"));
+    EXPECT_EQ(window.lstFoundFiles.item(0)->data(Qt::UserRole).toByteArray(), PathOf("a.bmp"));
 }
 
 TEST_F(DeleteRenameRoutes, DeleteWithNothingSelectedRemovesTheOpenFolderAndShowsItsParent) {

@@ -1,6 +1,7 @@
 #include "shell/files/DeleteRenameRoutes.h"
 
 #include "app/Session.h"
+#include "common/DisplayName.h"
 #include "common/PathBytes.h"
 #include "files/delete/DeleteFiles.h"
 #include "files/delete/RenameAndCreate.h"
@@ -105,6 +106,22 @@ void ShowAgain(FM1& window, app::Session& session, const QByteArray& dir) {
     window.ChangeDirectoryOrWindowsDir(dir.isEmpty() ? session.currentDir : dir);
 }
 
+// The search results name a renamed file by its new path, in the same place.
+void RenameInSearchResults(FM1& window, const std::vector<files::Renamed>& renamed) {
+    for (int row = 0; row < window.lstFoundFiles.count(); ++row) {
+        QListWidgetItem* item = window.lstFoundFiles.item(row);
+        const QVariant stored = item->data(Qt::UserRole);
+        const QByteArray path =
+            stored.isValid() ? stored.toByteArray() : QFile::encodeName(item->text());
+        for (const files::Renamed& change : renamed) {
+            if (path == change.from) {
+                item->setData(Qt::UserRole, change.to);
+                item->setText(common::DisplayPath(change.to));
+            }
+        }
+    }
+}
+
 // Runs `command` unless another file operation is under way, which gets a beep instead.
 template <class Command> void Guarded(app::Session& session, Command command) {
     if (session.FileOperationBusy) {
@@ -145,6 +162,7 @@ void WireDeleteRenameCreate(FM1& window, app::Session& session, CommandRoutes& r
                     ? files::RenameCurrentDirectory(context, session.currentDir)
                     : files::RenameSelection(context, session.selection.SelectedNames);
             if (!outcome.renamed.empty()) {
+                RenameInSearchResults(window, outcome.renamed);
                 ShowAgain(window, session, outcome.showDirectory);
             }
         });
