@@ -283,6 +283,35 @@ TEST(RenameDirectory, TheRootIsNotRenamedAndNoAnswerChangesNothing) {
     EXPECT_TRUE(stdfs::is_directory(dir.path() / "keep"));
 }
 
+TEST(RenameDirectory, TheHomeFolderTheProgramHomeAndTheFoldersAboveThemKeepTheirNames) {
+    kv::test::TestDir dir;
+    dir.MakeDir("users/me/.config/kv");
+    const struct {
+        const char* folder;
+        const char* text;
+    } rows[] = {
+        {"users/me", "Cannot rename your home folder or a folder that holds it."},
+        {"users", "Cannot rename your home folder or a folder that holds it."},
+        {"users/me/.config/kv",
+         "Cannot rename the folder that holds this program's settings, or a folder above it."},
+        {"users/me/.config",
+         "Cannot rename the folder that holds this program's settings, or a folder above it."},
+    };
+    for (const auto& row : rows) {
+        ScriptedCommand run;
+        run.prompter.replies = {platform::kReplyYes};
+        FileCommandContext context = run.Context();
+        context.protectedFolders = {(dir.path() / "users/me").string(),
+                                    (dir.path() / "users/me/.config/kv").string()};
+        EXPECT_TRUE(
+            RenameCurrentDirectory(context, Bytes(dir.path() / row.folder) + "/").cancelled);
+        ASSERT_EQ(run.prompter.shown.size(), 2u) << row.folder;
+        EXPECT_EQ(run.prompter.shown[1].text, row.text) << row.folder;
+        EXPECT_EQ(run.prompter.shown[1].title, "Error: Rename");
+    }
+    EXPECT_TRUE(stdfs::is_directory(dir.path() / "users/me/.config/kv"));
+}
+
 TEST(ConfirmDeleteDialog, EnterIsYesEscapeIsCancelAndNoCanBeTakenAway) {
     CFD_Msg dialog;
     dialog.Ask("Confirm Directory Delete", "Delete Directory:", "/tmp/x", false);

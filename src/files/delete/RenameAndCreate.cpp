@@ -154,8 +154,21 @@ RenameOutcome RenameCurrentDirectory(const FileCommandContext& context,
         outcome.cancelled = true;
         return outcome;
     }
-    if (fs::TreeDeleteRefusal(dir.toStdString(), {}) == fs::TreeRefusal::Root) {
+    const auto refusal = fs::TreeDeleteRefusal(dir.toStdString(), context.protectedFolders);
+    if (refusal == fs::TreeRefusal::Root) {
         ShowError(context, QStringLiteral("Cannot Rename the root directory."),
+                  QStringLiteral("Error: Rename"));
+        outcome.cancelled = true;
+        return outcome;
+    }
+    // The home folder and the program home keep their names, and so do the folders above
+    // them: the desktop and the settings would lose them.
+    if (refusal == fs::TreeRefusal::UserHome || refusal == fs::TreeRefusal::ProgramHome) {
+        ShowError(context,
+                  refusal == fs::TreeRefusal::UserHome
+                      ? QStringLiteral("Cannot rename your home folder or a folder that holds it.")
+                      : QStringLiteral("Cannot rename the folder that holds this program's "
+                                       "settings, or a folder above it."),
                   QStringLiteral("Error: Rename"));
         outcome.cancelled = true;
         return outcome;

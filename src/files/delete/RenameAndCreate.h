@@ -34,7 +34,8 @@ bool RenameFileStep(const FileCommandContext& context, const QByteArray& dir,
 RenameOutcome RenameSelection(const FileCommandContext& context, const QList<QByteArray>& names);
 
 // Rename with nothing selected: asks whether the current directory is meant, refuses a root,
-// then "Rename Directory" with its name.
+// the home folder, the program home and the folders above them, then "Rename Directory" with
+// its name.
 RenameOutcome RenameCurrentDirectory(const FileCommandContext& context,
                                      const QByteArray& currentDir);
 
