@@ -199,19 +199,20 @@ TEST_F(MenuTree, WithoutAHelpEngineTheHelpItemsAndTheKeyAreNotThere) {
 
 TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
     shell::FM1& window = Start();
-    for (const char* absent : {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(5)", "mnuF(6)",
-                               "mnuF(9)", "mnuF(10)", "mnuF(11)", "mnuO(11)"}) {
+    for (const char* absent :
+         {"mnuF(0)", "mnuF(1)", "mnuF(5)", "mnuF(6)", "mnuF(9)", "mnuF(11)", "mnuO(11)"}) {
         EXPECT_EQ(Item(window, absent), nullptr) << absent;
     }
-    for (int code : {0, 1, 2, 3, 4, 5, 6, 8, 11}) {
+    for (int code : {0, 1, 5, 6, 8, 11}) {
         EXPECT_EQ(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
     }
-    // Routed today: the preferences, the launcher's programs, Label Disk, Properties and the
-    // About box.
-    for (const char* present : {"mnuO(1)", "mnuO(3)", "mnuO(4)", "mnuHelp1(4)"}) {
+    // Routed today: delete, rename and create directory, the preferences, the launcher's
+    // programs, Label Disk, Properties and the About box.
+    for (const char* present :
+         {"mnuF(2)", "mnuF(4)", "mnuF(10)", "mnuO(1)", "mnuO(3)", "mnuO(4)", "mnuHelp1(4)"}) {
         EXPECT_NE(Item(window, present), nullptr) << present;
     }
-    for (int code : {12, 13, 14, 15, 16}) {
+    for (int code : {2, 3, 4, 12, 13, 14, 15, 16}) {
         EXPECT_NE(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
     }
     ASSERT_NE(window.CommandAction[shell::kInfo], nullptr);
@@ -224,7 +225,8 @@ TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
             shown << action->text();
         }
     }
-    EXPECT_EQ(shown, (QStringList{"&Info", "E&xit"}));
+    EXPECT_EQ(shown,
+              (QStringList{"&Delete...", "&Rename...", "&Info", "Cr&eate Directory", "E&xit"}));
     // A route given later brings its item, in its place.
     window.SetCommandRoute(shell::kCopy, [] {});
     ASSERT_NE(Item(window, "mnuF(1)"), nullptr);

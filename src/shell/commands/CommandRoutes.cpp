@@ -4,6 +4,7 @@
 #include "shell/FM1.h"
 #include "shell/about/About.h"
 #include "shell/files/AttributeCommands.h"
+#include "shell/files/DeleteRenameRoutes.h"
 #include "shell/launcher/Launcher.h"
 #include "shell/prefs/Preferences.h"
 
@@ -39,6 +40,7 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     routes.about = [&window, &session] { ShowAbout(session, &window); };
     // routes.properties and routes.labelDisk, with the attribute question's dialog.
     WireAttributeCommands(window, session, routes);
+    WireDeleteRenameCreate(window, session, routes); // [kDelete], [kRename], [kCreateDirectory]
 
     // The open element's commands go to the player the window was given.
     routes.command[kViewActualSize] = [&window] { window.Player()->ViewActualSize(); };
@@ -53,7 +55,7 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     // Each route below comes with the part that carries it; until its line is here, its
     // menu item is not built and its action stays null.
     //
-    // command[kMove], [kCopy], [kDelete], [kRename], [kCreateDirectory], [kSearch]:
+    // command[kMove], [kCopy], [kSearch]:
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
     // command[kPrint], palette: the image window's printing and palette.

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kv::app {
+class Session;
+}
+
+namespace kv::shell {
+
+class FM1;
+struct CommandRoutes;
+
+// The routes of Delete, Rename and Create Directory: each beeps while another file operation
+// runs, holds the busy flag while it runs itself, and shows the browser afterwards.
+void WireDeleteRenameCreate(FM1& window, app::Session& session, CommandRoutes& routes);
+
+} // namespace kv::shell
