@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "shell/FM1.h"
 #include "shell/about/About.h"
+#include "shell/files/SearchPage.h"
 #include "shell/launcher/Launcher.h"
 #include "shell/prefs/Preferences.h"
 
@@ -36,11 +37,13 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
         }
     };
     routes.about = [&window, &session] { ShowAbout(session, &window); };
+    InstallSearchPage(window, session);
+    routes.command[kSearch] = [&window, &session] { RunSearchCommand(window, session); };
 
     // Each route below comes with the part that carries it; until its line is here, its
     // menu item is not built and its action stays null.
     //
-    // command[kMove], [kCopy], [kDelete], [kRename], [kCreateDirectory], [kSearch]:
+    // command[kMove], [kCopy], [kDelete], [kRename], [kCreateDirectory]:
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
     // command[kPrint], palette: the image window's printing and palette.
