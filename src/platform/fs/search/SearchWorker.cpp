@@ -25,6 +25,9 @@ bool SearchWorker::Start(WalkRequest request) {
             outcome = Walk(request, stop_,
                            [this](std::vector<FoundFile>&& batch, const SearchCounts& counts) {
                                Deliver(std::move(batch), counts);
+                               if (gate_) {
+                                   gate_();
+                               }
                            });
         } catch (const std::bad_alloc&) {
             // Memory ran out: what was found so far stays, the walk ends here.

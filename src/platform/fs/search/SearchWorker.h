@@ -5,6 +5,7 @@
 #include <QObject>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,9 @@ public:
     // Stops the walk and waits for its thread.
     ~SearchWorker() override;
 
+    // Runs on the walk's thread after each batch has been handed over, before the walk goes
+    // on; lets a test hold the walk between batches. Set before Start.
+    void SetBatchGate(std::function<void()> gate) { gate_ = std::move(gate); }
     // False when this worker has already run.
     bool Start(WalkRequest request);
     // Asks the walk to end; returns at once.
@@ -49,6 +53,7 @@ private:
     SearchCounts counts_;
     bool notifyPending_ = false;
     WalkOutcome outcome_;
+    std::function<void()> gate_;
     std::thread thread_;
 };
 
