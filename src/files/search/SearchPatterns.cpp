@@ -23,17 +23,17 @@ std::vector<std::string> Pieces(const QString& list) {
 
 } // namespace
 
-SearchPatternChoice ChooseSearchPatterns(const QString& typed, const QString& filterPattern,
+SearchPatternChoice ChooseSearchPatterns(const QString& typed, const FilterPatterns& filter,
                                          const std::function<QString(const QString&)>& expand) {
     SearchPatternChoice choice;
-    if (typed.size() >= kSearchSpecLimit) {
-        choice.verdict = SearchPatternChoice::kTooLarge;
+    const auto widened = [&](const QString& list) { return expand ? expand(list) : list; };
+    if (typed.isEmpty() || (!filter.fieldText.isEmpty() && typed == filter.fieldText)) {
+        choice.verdict = SearchPatternChoice::kFromFilter;
+        choice.patterns = Pieces(widened(filter.patterns));
         return choice;
     }
-    const auto widened = [&](const QString& list) { return expand ? expand(list) : list; };
-    if (typed.isEmpty()) {
-        choice.verdict = SearchPatternChoice::kFromFilter;
-        choice.patterns = Pieces(widened(filterPattern));
+    if (typed.size() >= kSearchSpecLimit) {
+        choice.verdict = SearchPatternChoice::kTooLarge;
         return choice;
     }
     if (HoldsIllegalCharacter(typed)) {

@@ -37,12 +37,20 @@ struct SearchPatternChoice {
     std::vector<std::string> patterns;
 };
 
-// Turns the text of the pattern field into the walk's patterns. An empty field takes the
-// media filter's pattern (`filterPattern`, both halves of the combined one joined with ";").
+// The media filter chosen in the main window: the text it puts into the pattern field (the
+// combined pattern of every type is longer than a typed pattern may be) and the patterns
+// it lists (both halves of the combined one joined with ";").
+struct FilterPatterns {
+    QString fieldText;
+    QString patterns;
+};
+
+// Turns the text of the pattern field into the walk's patterns. An empty field, or the
+// filter's own text, takes the media filter's patterns.
 // A typed pattern may not hold "<", "=", ">", "?", "[", "]", a blank or "/"; ";" separates
 // alternatives. `expand` adds the other spellings of an extension ("*.JPG" also lists
 // "*.JPEG"); null leaves the list as it is.
-SearchPatternChoice ChooseSearchPatterns(const QString& typed, const QString& filterPattern,
+SearchPatternChoice ChooseSearchPatterns(const QString& typed, const FilterPatterns& filter,
                                          const std::function<QString(const QString&)>& expand);
 
 // "#,###,##0": the counters of folders searched and files found.

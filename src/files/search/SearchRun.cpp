@@ -105,7 +105,7 @@ void SearchRun::RunSearch() {
     }
     EmptyResults();
     const SearchPatternChoice choice = ChooseSearchPatterns(
-        c_.SearchSpec->text(), host_.filterPattern ? host_.filterPattern() : QString(),
+        c_.SearchSpec->text(), host_.filter ? host_.filter() : FilterPatterns{},
         host_.expandPatterns);
     if (choice.verdict == SearchPatternChoice::kTooLarge) {
         ErrorBox(kSpecTooLarge, kSearchResultsTitle);

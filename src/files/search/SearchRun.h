@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/SoundPlayer.h"
+#include "files/search/SearchPatterns.h"
 #include "platform/desktop/Services.h"
 #include "platform/fs/Volumes.h"
 #include "platform/fs/search/SearchWalk.h"
@@ -49,8 +50,9 @@ struct SearchHost {
     std::function<QByteArray()> currentDir;
     // False when the folder highlighted in the directory list is not the open one.
     std::function<bool()> highlightedIsOpen;
-    // The media filter's pattern, used when nothing is typed.
-    std::function<QString()> filterPattern;
+    // The media filter's patterns, used when nothing is typed or the filter's text stands
+    // in the field.
+    std::function<FilterPatterns()> filter;
     std::function<QString(const QString&)> expandPatterns;
     std::function<bool()> hiddenShown;
     std::function<bool()> systemShown;

@@ -128,9 +128,11 @@ private:
             return !item || common::WithSlash(item->data(Qt::UserRole).toByteArray()) ==
                                 common::WithSlash(s.currentDir);
         };
-        host.filterPattern = [&w] {
-            return w.File3Pattern.isEmpty() ? w.File2Pattern
-                                            : w.File2Pattern + ";" + w.File3Pattern;
+        host.filter = [&w, &s] {
+            const int row = w.Combo1.currentIndex() < 0 ? 0 : w.Combo1.currentData().toInt();
+            return files::FilterPatterns{
+                s.mediaTypes.FilterPattern(row),
+                w.File3Pattern.isEmpty() ? w.File2Pattern : w.File2Pattern + ";" + w.File3Pattern};
         };
         host.expandPatterns = [](const QString& list) { return ListingPatterns(list); };
         host.hiddenShown = [&w] { return w.HiddenShown(); };
