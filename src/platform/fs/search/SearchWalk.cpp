@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 #include <utility>
@@ -80,6 +84,85 @@ private:
     bool unsupported_ = false;
 };
 
+// Leaves out the files whose stored bits are refused, on a thread of its own: asking for a
+// file's extended attribute costs a path lookup, as much as the walk's own work on it, so the
+// two run side by side. Batches keep their order.
+class StoredBitsFilter {
+public:
+    StoredBitsFilter(std::uint32_t refused, const std::atomic<bool>& stop, const BatchSink& sink)
+        : refused_(refused), stop_(stop), sink_(sink), thread_([this] { Run(); }) {}
+    ~StoredBitsFilter() { Finish(); }
+
+    // `counts` holds the walk's folder counts; the file counts are this filter's own.
+    void Push(std::vector<FoundFile>&& candidates, const SearchCounts& counts) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back({std::move(candidates), counts});
+        }
+        ready_.notify_one();
+    }
+    // Waits until every batch has gone out; returns the file counts.
+    SearchCounts Finish() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        ready_.notify_one();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return files_;
+    }
+
+private:
+    struct Item {
+        std::vector<FoundFile> candidates;
+        SearchCounts counts;
+    };
+
+    void Run() {
+        StoredBits stored;
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return ending_ || !queue_.empty(); });
+                if (queue_.empty()) {
+                    return;
+                }
+                item = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            if (stop_.load(std::memory_order_relaxed)) {
+                continue; // nothing more goes out once the search is stopped
+            }
+            std::vector<FoundFile> kept;
+            kept.reserve(item.candidates.size());
+            for (FoundFile& file : item.candidates) {
+                if ((stored.OfPath(file.path) & refused_) == 0) {
+                    ++files_.filesFound;
+                    files_.totalBytes += file.size;
+                    kept.push_back(std::move(file));
+                }
+            }
+            SearchCounts counts = item.counts;
+            counts.filesFound = files_.filesFound;
+            counts.totalBytes = files_.totalBytes;
+            sink_(std::move(kept), counts);
+        }
+    }
+
+    const std::uint32_t refused_;
+    const std::atomic<bool>& stop_;
+    const BatchSink& sink_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Item> queue_;
+    bool ending_ = false;
+    SearchCounts files_;
+    std::thread thread_;
+};
+
 class Walker {
 public:
     Walker(const WalkRequest& request, const std::atomic<bool>& stop, const BatchSink& sink)
@@ -87,6 +170,9 @@ public:
         refused_ =
             (request.includeHidden ? 0u : kAttrHidden) | (request.includeSystem ? 0u : kAttrSystem);
         lastSent_ = std::chrono::steady_clock::now();
+        if (refused_ != 0) {
+            filter_ = std::make_unique<StoredBitsFilter>(refused_, stop, sink);
+        }
     }
 
     WalkOutcome Run() {
@@ -106,6 +192,11 @@ public:
         }
         Send(true);
         outcome_.counts = counts_;
+        if (filter_) {
+            const SearchCounts files = filter_->Finish();
+            outcome_.counts.filesFound = files.filesFound;
+            outcome_.counts.totalBytes = files.totalBytes;
+        }
         outcome_.stopped = Stopped();
         return std::move(outcome_);
     }
@@ -232,13 +323,11 @@ private:
             return FileListLess(a.path, b.path);
         });
         for (FoundFile& file : files_) {
-            std::string path = dir + file.path;
-            if (refused_ != 0 && (stored_.OfPath(path) & refused_) != 0) {
-                continue;
+            if (!filter_) {
+                ++counts_.filesFound;
+                counts_.totalBytes += file.size;
             }
-            ++counts_.filesFound;
-            counts_.totalBytes += file.size;
-            batch_.push_back({std::move(path), file.size});
+            batch_.push_back({dir + file.path, file.size});
         }
         std::sort(subdirs_.begin(), subdirs_.end(),
                   [](const std::string& a, const std::string& b) { return FileListLess(a, b); });
@@ -266,7 +355,11 @@ private:
         sentCounts_ = counts_;
         std::vector<FoundFile> out;
         out.swap(batch_);
-        sink_(std::move(out), counts_);
+        if (filter_) {
+            filter_->Push(std::move(out), counts_);
+        } else {
+            sink_(std::move(out), counts_);
+        }
     }
 
     const WalkRequest& request_;
@@ -280,7 +373,8 @@ private:
     std::vector<std::string> pending_;
     std::vector<FoundFile> files_; // names of one folder, before their paths are made
     std::vector<std::string> subdirs_;
-    std::vector<FoundFile> batch_;
+    std::vector<FoundFile> batch_; // candidates while the filter runs
+    std::unique_ptr<StoredBitsFilter> filter_;
     SearchCounts counts_;
     SearchCounts sentCounts_;
     bool sentAny_ = false;
