@@ -327,6 +327,7 @@ void SearchRun::Finish() {
     const fs::search::SearchCounts counts = Counts();
     ShowCounts();
     c_.FileFound->setText(FoundLine(counts.totalBytes));
+    c_.FileFound->setToolTip(c_.FileFound->text().trimmed()); // the line may be cut off
     if (host_.searchEnded) {
         host_.searchEnded("Search Results: " + (last_ ? last_->caption : QString()));
     }

@@ -47,6 +47,8 @@ public:
         window.lstFoundFiles.setUniformItemSizes(true);
         window.lstFoundFiles.setLayoutMode(QListView::Batched);
         window.lstFoundFiles.setBatchSize(500);
+        window.Label2[0].setToolTip("Folders searched");
+        window.Label2[1].setToolTip("Files found");
 
         files::SearchControls controls;
         controls.SearchSpec = &window.SearchSpec;
