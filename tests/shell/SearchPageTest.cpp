@@ -258,6 +258,7 @@ TEST_F(SearchPage, TheLayoutSwitchResetsTheResults) {
     EXPECT_EQ(Text(window, "FileFound"), "          file(s) found");
     EXPECT_FALSE(Button(window).isEnabled());
     EXPECT_TRUE(session->selection.SelectedNames.isEmpty());
+    EXPECT_FALSE(shell::HasSearchResults(window));
     window.ToggleExpandedLayout();
     EXPECT_TRUE(Button(window).isEnabled());
 }
@@ -266,8 +267,10 @@ TEST_F(SearchPage, RefreshSearchRunsTheLastSearchAgain) {
     FM1& window = StartWithSounds();
     shell::RefreshSearch(window); // none ran yet: nothing happens
     EXPECT_TRUE(Found(window).empty());
+    EXPECT_FALSE(shell::HasSearchResults(window));
     Search(window, "*.WAV");
     ASSERT_EQ(Found(window).size(), 3u);
+    EXPECT_TRUE(shell::HasSearchResults(window));
     home.Write("tree/sub/new.wav", "1");
     window.findChild<QLineEdit*>("SearchSpec")->setText("*.BMP"); // the field is not read again
     shell::RefreshSearch(window);

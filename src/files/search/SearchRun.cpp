@@ -87,6 +87,7 @@ void SearchRun::ResetSearch() {
         }
     }
     EmptyResults();
+    last_.reset();
 }
 
 void SearchRun::RunSearch() {

@@ -85,8 +85,11 @@ public:
     // The last search again, over the same folders with the same patterns; nothing when no
     // search has run or one is running.
     void RunAgain();
-    // Empties the results and the counters; a running search is stopped and dropped.
+    // Empties the results and the counters, and forgets the last search; a running search
+    // is stopped and dropped.
     void ResetSearch();
+    // A search has run (or runs) and its results stand in the list.
+    bool HasResults() const { return last_.has_value(); }
 
     bool Running() const { return running_; }
     fs::search::SearchCounts Counts() const;

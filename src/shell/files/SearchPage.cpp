@@ -221,4 +221,9 @@ void RefreshSearch(FM1& window) {
     }
 }
 
+bool HasSearchResults(FM1& window) {
+    const SearchPage* page = PageOf(window);
+    return page && page->run->HasResults();
+}
+
 } // namespace kv::shell

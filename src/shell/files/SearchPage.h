@@ -21,4 +21,7 @@ void RunSearchCommand(FM1& window, app::Session& session);
 // searched tree); nothing when none has run or one is running.
 void RefreshSearch(FM1& window);
 
+// True when a search has run and its results are listed (none since the layout switch).
+bool HasSearchResults(FM1& window);
+
 } // namespace kv::shell
