@@ -5,6 +5,7 @@
 #include "shell/about/About.h"
 #include "shell/files/AttributeCommands.h"
 #include "shell/files/DeleteRenameRoutes.h"
+#include "shell/files/SearchPage.h"
 #include "shell/launcher/Launcher.h"
 #include "shell/prefs/Preferences.h"
 
@@ -52,10 +53,13 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     };
     routes.playElement = [&window] { window.Player()->PlayElement(); };
 
+    InstallSearchPage(window, session);
+    routes.command[kSearch] = [&window, &session] { RunSearchCommand(window, session); };
+
     // Each route below comes with the part that carries it; until its line is here, its
     // menu item is not built and its action stays null.
     //
-    // command[kMove], [kCopy], [kSearch]:
+    // command[kMove], [kCopy]:
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
     // command[kPrint], palette: the image window's printing and palette.
