@@ -224,70 +224,62 @@ TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
             shown << action->text();
         }
     }
-    for (const char* absent : {"mnuF(0)", "mnuF(1)", "mnuF(5)", "mnuF(6)", "mnuF(9)", "mnuO(11)"}) {
-        EXPECT_EQ(Item(window, absent), nullptr) << absent;
-    }
-    for (int code : {0, 1, 5, 6, 11}) {
-        EXPECT_EQ(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
-    }
-    // Routed today: delete, rename and create directory, the search, the preferences, the
-    // launcher's programs, Label Disk, Properties and the About box.
-    for (const char* present : {"mnuF(2)", "mnuF(4)", "mnuF(10)", "mnuF(11)", "mnuO(1)", "mnuO(3)",
-                                "mnuO(4)", "mnuHelp1(4)"}) {
-        // A route given later brings its item, in its place.
-        window.SetCommandRoute(shell::kCopy, [] {});
-        ASSERT_NE(Item(window, "mnuF(1)"), nullptr);
-        EXPECT_EQ(Item(window, "mnuF(1)")->shortcut(), QKeySequence(Qt::Key_F8));
-        QMenu* rebuilt = window.findChild<QMenu*>("mnuFile");
-        ASSERT_NE(rebuilt, nullptr);
-        EXPECT_EQ(Captions(rebuilt->actions()).first(), "&Copy...");
-    }
+    EXPECT_EQ(shown, (QStringList{"&Delete...", "&Rename...", "&Info", "Cr&eate Directory",
+                                  "Searc&h", "E&xit"}));
+    // A route given later brings its item, in its place.
+    window.SetCommandRoute(shell::kCopy, [] {});
+    ASSERT_NE(Item(window, "mnuF(1)"), nullptr);
+    EXPECT_EQ(Item(window, "mnuF(1)")->shortcut(), QKeySequence(Qt::Key_F8));
+    QMenu* rebuilt = window.findChild<QMenu*>("mnuFile");
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(Captions(rebuilt->actions()).first(), "&Copy...");
+}
 
-    TEST_F(MenuTree, TheProgramMenuListsTheUserProgramsOnceTheyCanRun) {
-        shell::FM1& window = Start();
-        QAction* program = Item(window, "mnuProgram");
-        ASSERT_NE(program, nullptr);
-        EXPECT_FALSE(program->isEnabled());
-        session->settings.programs = {{"Paint", "/usr/bin/paint"}, {"Notes", "/usr/bin/notes"}};
-        std::vector<int> ran;
-        window.routes.runUserProgram = [&ran](int index) { ran.push_back(index); };
-        window.RebuildProgramMenu();
-        EXPECT_TRUE(program->isEnabled());
-        QAction* second = window.findChild<QAction*>("mnuProgUser(1)");
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(second->text(), "Notes");
-        second->trigger();
-        EXPECT_EQ(ran, std::vector<int>{1});
-        session->settings.programs.clear();
-        window.RebuildProgramMenu();
-        EXPECT_FALSE(program->isEnabled());
-        EXPECT_EQ(window.findChild<QAction*>("mnuProgUser(0)"), nullptr);
-    }
+TEST_F(MenuTree, TheProgramMenuListsTheUserProgramsOnceTheyCanRun) {
+    shell::FM1& window = Start();
+    QAction* program = Item(window, "mnuProgram");
+    ASSERT_NE(program, nullptr);
+    EXPECT_FALSE(program->isEnabled());
+    session->settings.programs = {{"Paint", "/usr/bin/paint"}, {"Notes", "/usr/bin/notes"}};
+    std::vector<int> ran;
+    window.routes.runUserProgram = [&ran](int index) { ran.push_back(index); };
+    window.RebuildProgramMenu();
+    EXPECT_TRUE(program->isEnabled());
+    QAction* second = window.findChild<QAction*>("mnuProgUser(1)");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), "Notes");
+    second->trigger();
+    EXPECT_EQ(ran, std::vector<int>{1});
+    session->settings.programs.clear();
+    window.RebuildProgramMenu();
+    EXPECT_FALSE(program->isEnabled());
+    EXPECT_EQ(window.findChild<QAction*>("mnuProgUser(0)"), nullptr);
+}
 
-    TEST_F(MenuTree, ExitClosesTheMainWindowAndExpandKeepsItsCaption) {
-        shell::FM1& window = Start();
-        Item(window, "mnuExpand")->trigger();
-        EXPECT_TRUE(window.ExpandedLayout());
-        EXPECT_EQ(Item(window, "mnuExpand")->text(), "&Expand");
-        Item(window, "mnuExpand")->trigger();
-        EXPECT_FALSE(window.ExpandedLayout());
-        window.show();
-        Item(window, "mnuF(13)")->trigger();
-        QApplication::processEvents();
-        EXPECT_FALSE(window.isVisible());
-    }
+TEST_F(MenuTree, ExitClosesTheMainWindowAndExpandKeepsItsCaption) {
+    shell::FM1& window = Start();
+    Item(window, "mnuExpand")->trigger();
+    EXPECT_TRUE(window.ExpandedLayout());
+    EXPECT_EQ(Item(window, "mnuExpand")->text(), "&Expand");
+    Item(window, "mnuExpand")->trigger();
+    EXPECT_FALSE(window.ExpandedLayout());
+    window.show();
+    Item(window, "mnuF(13)")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+}
 
-    TEST(MenuTableRows, EveryParentIsAMenuBuiltBeforeItsItems) {
-        std::set<std::string> menusSoFar;
-        for (const shell::MenuRow& row : shell::MainMenuTable()) {
-            if (row.parent) {
-                EXPECT_TRUE(menusSoFar.count(row.parent)) << row.name;
-            }
-            if (row.kind == shell::MenuKind::TopMenu || row.kind == shell::MenuKind::Submenu) {
-                menusSoFar.insert(row.name);
-            }
+TEST(MenuTableRows, EveryParentIsAMenuBuiltBeforeItsItems) {
+    std::set<std::string> menusSoFar;
+    for (const shell::MenuRow& row : shell::MainMenuTable()) {
+        if (row.parent) {
+            EXPECT_TRUE(menusSoFar.count(row.parent)) << row.name;
+        }
+        if (row.kind == shell::MenuKind::TopMenu || row.kind == shell::MenuKind::Submenu) {
+            menusSoFar.insert(row.name);
         }
     }
+}
 
 } // namespace
 } // namespace kv
