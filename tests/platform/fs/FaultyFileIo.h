@@ -26,6 +26,8 @@ public:
     bool caseInsensitiveNames = false;
     // Stat of any name under this folder reports another device.
     std::string otherDeviceFolder;
+    // The free bytes every volume reports (< 0: what the volume says).
+    long long freeBytes = -1;
     // Called after each successful data write with the bytes written so far.
     std::function<void(long long written)> afterWrite;
 
@@ -68,6 +70,15 @@ public:
             return -EXDEV;
         }
         return SystemFileIo::Rename(from, to, noReplace);
+    }
+
+    int Statvfs(const std::string& path, struct statvfs& st) override {
+        const int r = SystemFileIo::Statvfs(path, st);
+        if (r == 0 && freeBytes >= 0) {
+            st.f_bavail = static_cast<fsblkcnt_t>(freeBytes);
+            st.f_frsize = 1;
+        }
+        return r;
     }
 
 private:
