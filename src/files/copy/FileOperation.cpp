@@ -303,6 +303,16 @@ private:
 
 } // namespace
 
+AttributeAnswer AttributeAnswerOf(int checked, int reply, bool isTarget) {
+    if (checked == 0 || (checked == -1 && reply == kYes)) {
+        return AttributeAnswer::kGoOn;
+    }
+    if (!isTarget && checked == 3 && reply == platform::kReplyNo) {
+        return AttributeAnswer::kSkip;
+    }
+    return AttributeAnswer::kEndAll;
+}
+
 FileOperationResult RunFileOperation(const QString& op, FileOperationContext& context,
                                      FileOperationUi& ui) {
     return Operation(op, context, ui).Run();

@@ -50,6 +50,13 @@ enum class AttributeAnswer {
     kEndAll, // end the operation
 };
 
+// The attribute question's outcome as the operation acts on it: `checked` is what the
+// attribute check returned (0 nothing asked, -1 the properties dialog was shown, 3 No or
+// Cancel) and `reply` the dialog reply it left (1 the properties dialog's OK, or the message
+// box reply of the question). A source skipped with No goes on with the next file; for a
+// target everything but OK ends the operation.
+AttributeAnswer AttributeAnswerOf(int checked, int reply, bool isTarget);
+
 // Everything a copy or move needs from the program: the services, the settings, the selection
 // and the main window's own operations. Hooks left empty do nothing.
 struct FileOperationContext {

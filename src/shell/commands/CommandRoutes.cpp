@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "shell/FM1.h"
 #include "shell/about/About.h"
+#include "shell/commands/CopyMoveRoute.h"
 #include "shell/launcher/Launcher.h"
 #include "shell/prefs/Preferences.h"
 
@@ -36,11 +37,17 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
         }
     };
     routes.about = [&window, &session] { ShowAbout(session, &window); };
+    routes.command[kMove] = [&window, &session] {
+        RunCopyOrMove(window, session, QStringLiteral("Move"));
+    };
+    routes.command[kCopy] = [&window, &session] {
+        RunCopyOrMove(window, session, QStringLiteral("Copy"));
+    };
 
     // Each route below comes with the part that carries it; until its line is here, its
     // menu item is not built and its action stays null.
     //
-    // command[kMove], [kCopy], [kDelete], [kRename], [kCreateDirectory], [kSearch]:
+    // command[kDelete], [kRename], [kCreateDirectory], [kSearch]:
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
     // command[kPrint], palette: the image window's printing and palette.
