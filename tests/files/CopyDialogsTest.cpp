@@ -1,4 +1,5 @@
 #include "common/QStringPrinting.h"
+#include "files/DialogScript.h"
 #include "files/SoundPlayer.h"
 #include "files/copy/ConfirmFileDialog.h"
 #include "files/copy/DialogUi.h"
@@ -26,6 +27,7 @@ namespace {
 using namespace kv::files;
 using kv::platform::ScriptedHelpEngine;
 using kv::platform::ScriptedPrompter;
+using kv::test::DialogScript;
 using kv::test::ReadWholeFile;
 using kv::test::TestDir;
 namespace stdfs = std::filesystem;
@@ -35,36 +37,6 @@ template <class T> T* Child(QWidget& parent, const char* name) {
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
-
-// Once a modal dialog is up, hands it to `act`; the dialogs come in the order given.
-class DialogScript {
-public:
-    void Then(std::function<void(QDialog&)> act) { steps_.push_back(std::move(act)); }
-    void Start() { Poll(); }
-    bool Done() const { return steps_.empty(); }
-    QStringList seen;
-
-private:
-    void Poll() {
-        QTimer::singleShot(10, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog && dialog->isVisible() && !steps_.empty() && dialog != last_) {
-                last_ = dialog;
-                seen.push_back(dialog->objectName());
-                auto step = std::move(steps_.front());
-                steps_.pop_front();
-                step(*dialog);
-            } else if (dialog != last_) {
-                last_ = nullptr;
-            }
-            if (!steps_.empty()) {
-                Poll();
-            }
-        });
-    }
-    std::deque<std::function<void(QDialog&)>> steps_;
-    QDialog* last_ = nullptr;
-};
 
 void Click(QDialog& dialog, const char* button) {
     auto* control = Child<QPushButton>(dialog, button);

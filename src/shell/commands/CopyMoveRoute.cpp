@@ -89,7 +89,11 @@ void RunCopyOrMove(FM1& window, app::Session& session, const QString& op) {
     target.hiddenShown = window.HiddenShown();
     // target.createDirectory: the create-directory dialog, once it exists.
     files::DialogUi ui(&window, target, session.services.help.get());
-    files::RunFileOperation(op, context, ui);
+    const files::FileOperationResult result = files::RunFileOperation(op, context, ui);
+    if (result.filesDone > 0 && op == QLatin1String("Move")) {
+        // The panel described a file that is no longer where it said.
+        window.ClearFileInfo();
+    }
 }
 
 } // namespace kv::shell
