@@ -383,6 +383,10 @@ std::vector<UserFaultRow> UserFaultRows() {
     };
 }
 
+void PrintTo(const UserFaultRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class UserSeesAndLosesNothing : public ::testing::TestWithParam<UserFaultRow> {};
 
 TEST_P(UserSeesAndLosesNothing, InCopyAndMove) {

@@ -109,6 +109,10 @@ std::vector<FaultRow> FaultRows() {
     };
 }
 
+void PrintTo(const FaultRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class NothingLost : public ::testing::TestWithParam<FaultRow> {};
 
 TEST_P(NothingLost, SourceAndOldTargetStayWholeAndNoTemporaryIsLeft) {
