@@ -199,16 +199,15 @@ TEST_F(MenuTree, WithoutAHelpEngineTheHelpItemsAndTheKeyAreNotThere) {
 
 TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
     shell::FM1& window = Start();
-    for (const char* absent : {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(5)", "mnuF(6)",
-                               "mnuF(9)", "mnuF(10)", "mnuF(11)", "mnuO(3)", "mnuO(4)",
-                               "mnuO(11)"}) {
+    for (const char* absent : {"mnuF(2)", "mnuF(4)", "mnuF(5)", "mnuF(6)", "mnuF(9)", "mnuF(10)",
+                               "mnuF(11)", "mnuO(3)", "mnuO(4)", "mnuO(11)"}) {
         EXPECT_EQ(Item(window, absent), nullptr) << absent;
     }
-    for (int code : {0, 1, 2, 3, 4, 5, 6, 8, 11}) {
+    for (int code : {2, 3, 4, 5, 6, 8, 11}) {
         EXPECT_EQ(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
     }
-    // Routed today: the preferences, the launcher's programs and the About box.
-    for (const char* present : {"mnuO(1)", "mnuHelp1(4)"}) {
+    // Routed today: Move and Copy, the preferences, the launcher's programs and the About box.
+    for (const char* present : {"mnuF(0)", "mnuF(1)", "mnuO(1)", "mnuHelp1(4)"}) {
         EXPECT_NE(Item(window, present), nullptr) << present;
     }
     for (int code : {12, 13, 14, 15, 16}) {
@@ -224,14 +223,15 @@ TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
             shown << action->text();
         }
     }
-    EXPECT_EQ(shown, (QStringList{"&Info", "E&xit"}));
-    // A route given later brings its item, in its place.
-    window.SetCommandRoute(shell::kCopy, [] {});
-    ASSERT_NE(Item(window, "mnuF(1)"), nullptr);
+    EXPECT_EQ(shown, (QStringList{"&Move...", "&Copy...", "&Info", "E&xit"}));
     EXPECT_EQ(Item(window, "mnuF(1)")->shortcut(), QKeySequence(Qt::Key_F8));
+    // A route given later brings its item, in its place.
+    window.SetCommandRoute(shell::kDelete, [] {});
+    ASSERT_NE(Item(window, "mnuF(2)"), nullptr);
     QMenu* rebuilt = window.findChild<QMenu*>("mnuFile");
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(Captions(rebuilt->actions()).first(), "&Copy...");
+    EXPECT_EQ(Captions(rebuilt->actions()).mid(0, 3),
+              (QStringList{"&Move...", "&Copy...", "&Delete..."}));
 }
 
 TEST_F(MenuTree, TheProgramMenuListsTheUserProgramsOnceTheyCanRun) {
