@@ -5,13 +5,16 @@
 #include "platform/fs/ErrorCodes.h"
 #include "support/TestDir.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -223,6 +226,33 @@ TEST(SafeCopy, CopiesInChunksAndKeepsTimeModeAndDosAttributes) {
             EXPECT_STREQ(value, "0x26");
         }
     }
+}
+
+// A device that makes every write wait, as a slow stick does once the cache is full.
+class WaitingIo final : public SystemFileIo {
+public:
+    ssize_t CopyFileRange(int in, int out, std::size_t length) override {
+        asked.push_back(length);
+        std::this_thread::sleep_for(std::chrono::milliseconds(70));
+        return SystemFileIo::CopyFileRange(in, out, length);
+    }
+    std::vector<std::size_t> asked;
+};
+
+TEST(SafeCopy, OnADiskThatMakesWritesWaitTheChunksShrinkSoThatCancelIsSeenSoon) {
+    TestDir dir;
+    const std::string data = Pattern(9 << 20, 's');
+    const std::string source = dir.Write("slow", data).string();
+    const std::string target = (dir.MakeDir("out") / "slow").string();
+    WaitingIo io;
+    CopyOptions options;
+    options.chunkBytes = 4 << 20;
+    ASSERT_TRUE(CopyFileSafely(io, source, target, options).ok());
+    EXPECT_EQ(ReadWholeFile(target), data);
+    ASSERT_GE(io.asked.size(), 5u);
+    EXPECT_EQ(io.asked[0], 4u << 20);
+    EXPECT_TRUE(std::is_sorted(io.asked.rbegin(), io.asked.rend()));
+    EXPECT_EQ(io.asked[io.asked.size() - 2], 256u * 1024);
 }
 
 TEST(SafeCopy, AnEmptyFileIsCopiedAndAReadOnlySourceStaysReadOnly) {

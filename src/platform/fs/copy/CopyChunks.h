@@ -10,7 +10,7 @@ inline constexpr std::int64_t kChunkedCopyThreshold = 65000;
 // The block of the stepwise copy: the rest (length modulo the block) goes first, then whole
 // blocks.
 inline constexpr std::int64_t kProgressBlockBytes = 65534;
-// The most a copy moves between two looks at Cancel.
+// The most a copy moves between two looks at Cancel (less on a disk that makes it wait).
 inline constexpr std::int64_t kMaxCopyChunkBytes = 8 * 1024 * 1024;
 // The progress window's blocks.
 inline constexpr int kProgressBlockCount = 26;

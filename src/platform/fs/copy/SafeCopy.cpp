@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -14,6 +15,8 @@ namespace kv::fs {
 namespace {
 
 constexpr std::size_t kFallbackBufferBytes = 1024 * 1024;
+constexpr std::int64_t kSmallestCopyChunkBytes = 256 * 1024;
+constexpr auto kSlowChunk = std::chrono::milliseconds(60);
 constexpr std::size_t kMaxNameBytes = 255;
 constexpr const char* kTemporaryPrefix = ".kvcopy-";
 
@@ -240,14 +243,25 @@ CopyOutcome CopyFileSafely(FileIo& io, const std::string& source, const std::str
         return outcome;
     };
 
-    const std::int64_t chunk = std::max<std::int64_t>(1, options.chunkBytes);
+    // On a slow disk the chunk shrinks, so that Cancel is still seen within a few tenths of
+    // a second once the system makes writes wait for the device.
+    const std::int64_t largest = std::max<std::int64_t>(1, options.chunkBytes);
+    const std::int64_t smallest = std::min(largest, kSmallestCopyChunkBytes);
+    std::int64_t chunk = largest;
     DataMover mover(io, in.get(), out.get());
     std::int64_t done = 0;
     while (true) {
         if (Cancelled(options)) {
             return abandon(Finished(CopyStatus::kCancelled));
         }
+        const auto started = std::chrono::steady_clock::now();
         const ChunkResult step = mover.Next(static_cast<std::size_t>(chunk));
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (took > kSlowChunk) {
+            chunk = std::max(smallest, chunk / 2);
+        } else if (took < kSlowChunk / 4) {
+            chunk = std::min(largest, chunk * 2);
+        }
         if (step.failedStep != CopyStep::kNone) {
             return abandon(Failure(step.failedStep, step.err,
                                    step.failedStep == CopyStep::kRead ? source : target));
