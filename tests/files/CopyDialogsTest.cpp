@@ -7,6 +7,7 @@
 #include "files/copy/StatusDialog.h"
 #include "files/copy/TargetDialog.h"
 #include "platform/desktop/ScriptedServices.h"
+#include "platform/fs/copy/SafeCopy.h"
 #include "support/TestDir.h"
 
 #include <QApplication>
@@ -17,10 +18,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -246,6 +249,58 @@ TEST(DialogUi, ACopyThroughTheDialogsAsksTargetCopyAndReplaceAndShowsHelp) {
     EXPECT_EQ(ReadWholeFile(dir.path() / "to/song.wav"), "new song");
     EXPECT_EQ(help.asked, QStringList{QStringLiteral("topic 1007")});
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A disk slow enough that the progress window is up while the data is still moving.
+class SlowIo final : public kv::fs::SystemFileIo {
+public:
+    ssize_t CopyFileRange(int in, int out, std::size_t length) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return SystemFileIo::CopyFileRange(in, out, length);
+    }
+};
+
+TEST(DialogUi, CancelInTheProgressWindowStopsTheCopyWithoutABox) {
+    TestDir dir;
+    const std::string data(4 << 20, 'c');
+    const auto source = dir.Write("from/big.avi", data);
+    dir.Write("to/big.avi", "old");
+    ScriptedPrompter prompter;
+    ScriptedSoundPlayer sounds;
+    TargetDialog::Services services;
+    services.prompter = &prompter;
+    services.sounds = &sounds;
+    services.mainWindowDir = QByteArray::fromStdString((dir.path() / "to").string()) + '/';
+    DialogUi ui(nullptr, services, nullptr);
+    SlowIo io;
+    FileOperationContext context;
+    context.prompter = &prompter;
+    context.sounds = &sounds;
+    context.io = &io;
+    context.confirmCopy = 0;
+    context.chunkBytes = 64 * 1024;
+    context.selection = {QByteArray::fromStdString(source.string()),
+                         QByteArray::fromStdString(dir.Write("from/next", "n").string())};
+
+    DialogScript script;
+    script.Then([](QDialog& d) { Click(d, "CmdOK"); });
+    script.Then([](QDialog& d) { Click(d, "CmdYes"); });
+    script.Then([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("Status_Msg"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Copying..."));
+        Click(d, "CmdCancel");
+    });
+    script.Start();
+    const FileOperationResult result = RunFileOperation(QStringLiteral("Copy"), context, ui);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(result.filesDone, 0);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(ReadWholeFile(dir.path() / "to/big.avi"), "old");
+    EXPECT_FALSE(stdfs::exists(dir.path() / "to/next"));
+    for (const auto& entry : stdfs::directory_iterator(dir.path() / "to")) {
+        EXPECT_FALSE(kv::fs::IsCopyTemporaryName(entry.path().filename().string()));
+    }
+    EXPECT_EQ(ReadWholeFile(source), data);
 }
 
 } // namespace

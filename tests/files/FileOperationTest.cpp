@@ -513,6 +513,30 @@ TEST(FileOperation, FilesFrom65000BytesOnShowTheirProgressStepByStep) {
     }
 }
 
+TEST(AttributeAnswer, OnlyOkGoesOnAndNoSkipsOnlyASource) {
+    struct Row {
+        int checked, reply;
+        bool isTarget;
+        AttributeAnswer answer;
+    };
+    const Row rows[] = {
+        {0, 0, false, AttributeAnswer::kGoOn},
+        {0, 0, true, AttributeAnswer::kGoOn},
+        {-1, kYes, false, AttributeAnswer::kGoOn},
+        {-1, kYes, true, AttributeAnswer::kGoOn},
+        {-1, kCancel, false, AttributeAnswer::kEndAll},
+        {-1, kCancel, true, AttributeAnswer::kEndAll},
+        {3, style::kReplyNo, false, AttributeAnswer::kSkip},
+        {3, style::kReplyNo, true, AttributeAnswer::kEndAll},
+        {3, style::kReplyCancel, false, AttributeAnswer::kEndAll},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.checked << "/" << row.reply << "/" << row.isTarget);
+        EXPECT_EQ(AttributeAnswerOf(row.checked, row.reply, row.isTarget), row.answer);
+    }
+}
+
 TEST(AskRefreshSearch, AsksOnlyWhenTheResultsChangedAndExist) {
     struct Row {
         bool changed, exist;

@@ -32,6 +32,9 @@ public:
           confirmCopy_(context.confirmCopy != 0), confirmReplace_(context.confirmReplace != 0) {}
 
     FileOperationResult Run() {
+        if (op_ != QLatin1String("Move") && op_ != QLatin1String("Copy")) {
+            return result_; // a delete has its own steps
+        }
         if (context_.selection.isEmpty()) {
             context_.sounds->PlaySound(kWarningSound);
             context_.prompter->MessageBox(QStringLiteral("No file(s) selected."),

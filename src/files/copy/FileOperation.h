@@ -101,7 +101,8 @@ struct FileOperationResult {
 
 // Moves or copies (`op` "Move" or "Copy") the selection into the folder the user chooses,
 // file by file, with the confirmations, the space check, the progress window and Cancel.
-// The data is copied on a worker thread; every question stays on this thread.
+// The data is copied on a worker thread; every question stays on this thread. Any other `op`
+// does nothing here.
 FileOperationResult RunFileOperation(const QString& op, FileOperationContext& context,
                                      FileOperationUi& ui);
 
