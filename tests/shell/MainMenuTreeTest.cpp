@@ -199,19 +199,18 @@ TEST_F(MenuTree, WithoutAHelpEngineTheHelpItemsAndTheKeyAreNotThere) {
 
 TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
     shell::FM1& window = Start();
-    for (const char* absent : {"mnuF(0)", "mnuF(1)", "mnuF(5)", "mnuF(6)", "mnuF(9)", "mnuO(11)"}) {
+    // Save As, Batch, Print and the palette come with the batch and image-window parts.
+    for (const char* absent : {"mnuF(5)", "mnuF(6)", "mnuF(9)", "mnuO(11)"}) {
         EXPECT_EQ(Item(window, absent), nullptr) << absent;
     }
-    for (int code : {0, 1, 5, 6, 11}) {
+    for (int code : {5, 6, 11}) {
         EXPECT_EQ(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
     }
-    // Routed today: delete, rename and create directory, the search, the preferences, the
-    // launcher's programs, Label Disk, Properties and the About box.
-    for (const char* present : {"mnuF(2)", "mnuF(4)", "mnuF(10)", "mnuF(11)", "mnuO(1)", "mnuO(3)",
-                                "mnuO(4)", "mnuHelp1(4)"}) {
+    for (const char* present : {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(10)", "mnuF(11)",
+                                "mnuO(1)", "mnuO(3)", "mnuO(4)", "mnuHelp1(4)"}) {
         EXPECT_NE(Item(window, present), nullptr) << present;
     }
-    for (int code : {2, 3, 4, 8, 12, 13, 14, 15, 16}) {
+    for (int code : {0, 1, 2, 3, 4, 8, 12, 13, 14, 15, 16}) {
         EXPECT_NE(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
     }
     ASSERT_NE(window.CommandAction[shell::kInfo], nullptr);
@@ -224,15 +223,18 @@ TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
             shown << action->text();
         }
     }
-    EXPECT_EQ(shown, (QStringList{"&Delete...", "&Rename...", "&Info", "Cr&eate Directory",
-                                  "Searc&h", "E&xit"}));
-    // A route given later brings its item, in its place.
-    window.SetCommandRoute(shell::kCopy, [] {});
-    ASSERT_NE(Item(window, "mnuF(1)"), nullptr);
+    EXPECT_EQ(shown, (QStringList{"&Move...", "&Copy...", "&Delete...", "&Rename...", "&Info",
+                                  "Cr&eate Directory", "Searc&h", "E&xit"}));
     EXPECT_EQ(Item(window, "mnuF(1)")->shortcut(), QKeySequence(Qt::Key_F8));
+    // A route given later brings its item, in its place.
+    window.SetCommandRoute(shell::kPrint, [] {});
+    ASSERT_NE(Item(window, "mnuF(9)"), nullptr);
     QMenu* rebuilt = window.findChild<QMenu*>("mnuFile");
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(Captions(rebuilt->actions()).first(), "&Copy...");
+    const QStringList captions = Captions(rebuilt->actions());
+    const auto info = captions.indexOf("&Info");
+    ASSERT_GE(info, 0);
+    EXPECT_EQ(captions.mid(info, 3), (QStringList{"&Info", "&Print...", "Cr&eate Directory"}));
 }
 
 TEST_F(MenuTree, TheProgramMenuListsTheUserProgramsOnceTheyCanRun) {

@@ -77,13 +77,16 @@ TEST_F(ViewerKeys, FSevenAndDeleteCloseTheViewerOnlyForACommandThatCanRun) {
     QWidget* video = Form("AVI");
     ASSERT_NE(video, nullptr);
     ASSERT_TRUE(video->isVisible());
-    // Without a Move command the key leaves the viewer as it is.
+    window.SetCommandRoute(shell::kMove, [this] { ++runs[shell::kMove]; });
+    window.SetCommandRoute(shell::kDelete, [this] { ++runs[shell::kDelete]; });
+    // With Move disabled the key leaves the viewer as it is.
+    window.CommandAction[shell::kMove]->setEnabled(false);
     QTest::keyClick(video, Qt::Key_F7);
     EXPECT_TRUE(video->isVisible());
     EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::WindowVideo);
+    EXPECT_EQ(runs[shell::kMove], 0);
+    window.CommandAction[shell::kMove]->setEnabled(true);
 
-    window.SetCommandRoute(shell::kMove, [this] { ++runs[shell::kMove]; });
-    window.SetCommandRoute(shell::kDelete, [this] { ++runs[shell::kDelete]; });
     window.CommandAction[shell::kDelete]->setEnabled(false);
     QTest::keyClick(video, Qt::Key_Delete);
     EXPECT_TRUE(video->isVisible()) << "a disabled Delete";

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "shell/FM1.h"
 #include "shell/about/About.h"
+#include "shell/commands/CopyMoveRoute.h"
 #include "shell/files/AttributeCommands.h"
 #include "shell/files/DeleteRenameRoutes.h"
 #include "shell/files/SearchPage.h"
@@ -39,6 +40,12 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
         }
     };
     routes.about = [&window, &session] { ShowAbout(session, &window); };
+    routes.command[kMove] = [&window, &session] {
+        RunCopyOrMove(window, session, QStringLiteral("Move"));
+    };
+    routes.command[kCopy] = [&window, &session] {
+        RunCopyOrMove(window, session, QStringLiteral("Copy"));
+    };
     // routes.properties and routes.labelDisk, with the attribute question's dialog.
     WireAttributeCommands(window, session, routes);
     WireDeleteRenameCreate(window, session, routes); // [kDelete], [kRename], [kCreateDirectory]
@@ -59,7 +66,6 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     // Each route below comes with the part that carries it; until its line is here, its
     // menu item is not built and its action stays null.
     //
-    // command[kMove], [kCopy]:
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
     // command[kPrint], palette: the image window's printing and palette.

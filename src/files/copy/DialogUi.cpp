@@ -1,0 +1,79 @@
+#include "files/copy/DialogUi.h"
+
+#include "files/copy/ConfirmFileDialog.h"
+#include "platform/desktop/help/ContextHelp.h"
+#include "platform/desktop/help/HelpContexts.h"
+
+#include <QPushButton>
+
+namespace kv::files {
+
+DialogUi::DialogUi(QWidget* parent, TargetDialog::Services targetServices,
+                   platform::HelpEngine* help)
+    : parent_(parent), targetServices_(std::move(targetServices)), help_(help) {}
+
+DialogUi::~DialogUi() = default;
+
+void DialogUi::AddHelp(QDialog& dialog) {
+    if (!help_) {
+        return;
+    }
+    platform::InstallContextHelp(dialog, *help_, platform::help::kMoveCopyDelete);
+    if (auto* button = dialog.findChild<QPushButton*>(QStringLiteral("CmdHelp"))) {
+        QObject::connect(button, &QPushButton::clicked, &dialog,
+                         [help = help_] { help->ShowTopic(platform::help::kMoveCopyDelete); });
+    }
+}
+
+std::optional<QByteArray> DialogUi::ChooseTarget(const QString& op) {
+    TargetDialog dialog(op, targetServices_, parent_);
+    AddHelp(dialog);
+    if (dialog.exec() != kYes) {
+        return std::nullopt;
+    }
+    return dialog.Target();
+}
+
+int DialogUi::ConfirmCopy(const QString& op, const QString& source, const QString& target) {
+    ConfirmFileDialog dialog(ConfirmFileDialog::Kind::kCopy, parent_);
+    AddHelp(dialog);
+    dialog.ShowCopy(op, source, target);
+    const int reply = dialog.exec();
+    return reply == 0 ? kCancel : reply;
+}
+
+int DialogUi::ConfirmReplace(const QString& target, const QString& targetFacts,
+                             const QString& source, const QString& sourceFacts) {
+    ConfirmFileDialog dialog(ConfirmFileDialog::Kind::kReplace, parent_);
+    AddHelp(dialog);
+    dialog.ShowReplace(target, targetFacts, source, sourceFacts);
+    const int reply = dialog.exec();
+    return reply == 0 ? kCancel : reply;
+}
+
+void DialogUi::ShowProgress(const QString& caption, const QString& fileLabel, qint64 totalBytes,
+                            std::atomic<bool>* cancel) {
+    status_ = std::make_unique<StatusDialog>(parent_);
+    AddHelp(*status_);
+    status_->Start(caption, fileLabel, totalBytes, cancel);
+}
+
+void DialogUi::ShowFiles(const QString& source, const QString& target) {
+    if (status_) {
+        status_->ShowFiles(source, target);
+    }
+}
+
+void DialogUi::ShowBlocks(int lit, int percent) {
+    if (status_) {
+        status_->ShowBlocks(lit, percent);
+    }
+}
+
+void DialogUi::HideProgress() {
+    if (status_) {
+        status_->hide();
+    }
+}
+
+} // namespace kv::files

@@ -1,0 +1,99 @@
+#include "CommandsProgram.h"
+#include "files/DialogScript.h"
+#include "files/copy/TargetDialog.h"
+#include "shell/commands/CommandCodes.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace kv::test {
+namespace {
+
+using CopyMoveRoute = CommandsProgram;
+namespace stdfs = std::filesystem;
+
+void Click(QDialog& dialog, const char* name) {
+    auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+TEST_F(CopyMoveRoute, MoveAndCopyWithNothingSelectedSaySoUnderTheirName) {
+    shell::FM1& window = Start();
+    ASSERT_NE(Item(window, QStringLiteral("mnuF(0)")), nullptr);
+    ASSERT_NE(Item(window, QStringLiteral("mnuF(1)")), nullptr);
+    for (const int code : {shell::kMove, shell::kCopy}) {
+        handles.prompter->shown.clear();
+        window.FileCommand(code);
+        ASSERT_EQ(handles.prompter->shown.size(), 1u);
+        EXPECT_EQ(handles.prompter->shown[0].text, QStringLiteral("No file(s) selected."));
+        EXPECT_EQ(handles.prompter->shown[0].title,
+                  code == shell::kMove ? QStringLiteral("Move") : QStringLiteral("Copy"));
+        EXPECT_FALSE(session->FileOperationBusy);
+    }
+}
+
+TEST_F(CopyMoveRoute, WhileAnotherFileOperationRunsTheCommandsBeep) {
+    shell::FM1& window = Start();
+    session->FileOperationBusy = true;
+    window.FileCommand(shell::kCopy);
+    window.FileCommand(shell::kMove);
+    EXPECT_EQ(handles.sounds->beeps, 2);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+    session->FileOperationBusy = false;
+}
+
+TEST_F(CopyMoveRoute, FEightCopiesTheSelectedFileWithItsTimeAndFSevenMovesIt) {
+    shell::FM1& window = Start();
+    const stdfs::path target = home.MakeDir("target");
+    const struct timespec old[2] = {{1500000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, PathOf("a.bmp").constData(), old, 0), 0);
+    const QByteArray targetDir = QByteArray::fromStdString(target.string()) + '/';
+
+    for (const Qt::Key key : {Qt::Key_F8, Qt::Key_F7}) {
+        ClickRow(window, RowOf(window, "a.bmp"));
+        ASSERT_EQ(session->selection.SelectedCount, 1);
+        bool busyDuring = false;
+        DialogScript script;
+        script.Then([&](QDialog& dialog) {
+            busyDuring = session->FileOperationBusy;
+            auto* chooser = dynamic_cast<files::TargetDialog*>(&dialog);
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(dialog.windowTitle(),
+                      key == Qt::Key_F8 ? QStringLiteral("Copy") : QStringLiteral("Move"));
+            ASSERT_TRUE(chooser->ChangeTo(targetDir));
+            Click(dialog, "CmdOK");
+        });
+        script.Then([](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("CFC_Msg"));
+            Click(dialog, "CmdYes");
+        });
+        if (key == Qt::Key_F7) {
+            script.Then([](QDialog& dialog) {
+                EXPECT_EQ(dialog.objectName(), QStringLiteral("CFR_Msg"));
+                Click(dialog, "CmdYes");
+            });
+        }
+        script.Start();
+        // The dialogs of the previous round took the focus; the keys go to the main window.
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, key);
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(busyDuring);
+        EXPECT_FALSE(session->FileOperationBusy);
+        struct stat st {};
+        ASSERT_EQ(::stat((target / "a.bmp").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec, 1500000000);
+        EXPECT_EQ(stdfs::exists(PathOf("a.bmp").toStdString()), key == Qt::Key_F8);
+        EXPECT_EQ(session->selection.SelectedCount, 0);
+        EXPECT_TRUE(handles.prompter->shown.empty());
+    }
+    EXPECT_EQ(RowOf(window, "a.bmp"), -1) << "the list shows the move";
+}
+
+} // namespace
+} // namespace kv::test
