@@ -89,6 +89,9 @@ public:
     void PaintActiveListFrames();
     // Sounds of the message kinds (16, 32, 48, 64) and the program's own effect sounds.
     void PlaySound(int kind);
+    // The sounds of the message kinds, heard while the sounds are switched on: for the boxes
+    // of the commands.
+    const files::SoundPlayer& MessageSoundPlayer() const { return messageSounds_; }
     static void SetTopMost(QWidget* window, bool onTop);
     void Flash(QWidget* control, int ticks);
 

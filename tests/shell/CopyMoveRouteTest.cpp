@@ -1,9 +1,12 @@
 #include "CommandsProgram.h"
 #include "files/DialogScript.h"
 #include "files/copy/TargetDialog.h"
+#include "platform/desktop/MessageStyle.h"
 #include "shell/commands/CommandCodes.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <fcntl.h>
 #include <filesystem>
@@ -93,6 +96,61 @@ TEST_F(CopyMoveRoute, FEightCopiesTheSelectedFileWithItsTimeAndFSevenMovesIt) {
         EXPECT_TRUE(handles.prompter->shown.empty());
     }
     EXPECT_EQ(RowOf(window, "a.bmp"), -1) << "the list shows the move";
+}
+
+// The search page and the copy meet: a copy into a folder the search results list asks
+// whether to update them, and Yes lists the new file.
+TEST_F(CopyMoveRoute, ACopyIntoASearchedFolderOffersToSearchAgain) {
+    shell::FM1& window = Start();
+    const stdfs::path target = home.MakeDir("tree/found");
+    home.Write("tree/found/old.bmp", "1");
+    const QByteArray targetDir = QByteArray::fromStdString(target.string()) + '/';
+    if (!window.ExpandedLayout()) {
+        window.ToggleExpandedLayout();
+    }
+    window.SelectTab(0);
+    auto* spec = window.findChild<QLineEdit*>("SearchSpec");
+    auto* search = window.findChild<QPushButton*>("CmdSearch");
+    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(search, nullptr);
+    const auto searchEnded = [&] {
+        return QTest::qWaitFor(
+            [&] { return search->text() == "&Search" && !session->FileOperationBusy; }, 20000);
+    };
+    const auto found = [&] {
+        QStringList names;
+        for (int row = 0; row < window.lstFoundFiles.count(); ++row) {
+            names << QFile::decodeName(
+                window.lstFoundFiles.item(row)->data(Qt::UserRole).toByteArray());
+        }
+        return names;
+    };
+    spec->setText("old.bmp;a.bmp");
+    search->click();
+    ASSERT_TRUE(searchEnded());
+    ASSERT_EQ(found().size(), 2);
+
+    ClickRow(window, RowOf(window, "a.bmp"));
+    ASSERT_EQ(session->selection.SelectedCount, 1);
+    DialogScript script;
+    script.Then([&](QDialog& dialog) {
+        auto* chooser = dynamic_cast<files::TargetDialog*>(&dialog);
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->ChangeTo(targetDir));
+        Click(dialog, "CmdOK");
+    });
+    script.Then([](QDialog& dialog) { Click(dialog, "CmdYes"); });
+    script.Start();
+    handles.prompter->replies = {platform::kReplyYes};
+    window.FileCommand(shell::kCopy);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Search Results:");
+    // The search runs again once the copy has ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found().size() == 3; }, 20000));
+    ASSERT_TRUE(searchEnded());
+    EXPECT_TRUE(found().contains(QFile::decodeName(targetDir + "a.bmp")))
+        << found().join(", ").toStdString();
 }
 
 } // namespace

@@ -5,47 +5,21 @@
 #include "files/copy/FileOperation.h"
 #include "info/FileAttributes.h"
 #include "shell/FM1.h"
+#include "shell/files/DeleteRenameRoutes.h"
+#include "shell/files/FileOperationScope.h"
+#include "shell/files/SearchPage.h"
+
+#include <QTimer>
 
 namespace kv::shell {
-
-namespace {
-
-// The message sounds, when the user has them on.
-class WindowSounds final : public files::SoundPlayer {
-public:
-    WindowSounds(FM1& window, app::Session& session) : window_(window), session_(session) {}
-    void PlaySound(int kind) const override {
-        if (session_.settings.windowsIni.soundsOn) {
-            window_.PlaySound(kind);
-        }
-    }
-
-private:
-    FM1& window_;
-    app::Session& session_;
-};
-
-// The busy flag for as long as the operation runs, whichever way it ends.
-class Busy {
-public:
-    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
 
 void RunCopyOrMove(FM1& window, app::Session& session, const QString& op) {
     if (session.FileOperationBusy) {
         session.services.sounds->Beep();
         return;
     }
-    Busy busy(session.FileOperationBusy);
-    WindowSounds sounds(window, session);
+    FileOperationScope busy(session);
+    const files::SoundPlayer& sounds = window.MessageSoundPlayer();
 
     files::FileOperationContext context;
     context.prompter = session.services.prompter.get();
@@ -79,15 +53,23 @@ void RunCopyOrMove(FM1& window, app::Session& session, const QString& op) {
         window.ShowDirectoryTotals();
         window.UpdateMainCaption();
     };
-    // context.searchResultsExist, inSearchResults and rerunSearch belong to the search page:
-    // until it sets them, no search refresh is offered.
+    context.searchResultsExist = [&window] { return HasSearchResults(window); };
+    context.inSearchResults = [&window](const QByteArray& folder) {
+        return SearchResultsHold(window, folder);
+    };
+    // Once this operation has let go of the busy flag, which a search waits for.
+    context.rerunSearch = [&window] {
+        QTimer::singleShot(0, &window, [&window] { RefreshSearch(window); });
+    };
 
     files::TargetDialog::Services target;
     target.prompter = session.services.prompter.get();
     target.sounds = &sounds;
     target.mainWindowDir = session.currentDir;
     target.hiddenShown = window.HiddenShown();
-    // target.createDirectory: the create-directory dialog, once it exists.
+    target.createDirectory = [&window, &session](const QByteArray& parent) {
+        return CreateDirectoryOver(window, session, parent);
+    };
     files::DialogUi ui(&window, target, session.services.help.get());
     const files::FileOperationResult result = files::RunFileOperation(op, context, ui);
     if (result.filesDone > 0 && op == QLatin1String("Move")) {

@@ -18,33 +18,6 @@ namespace kv::shell {
 
 namespace {
 
-// The sound of a message kind, when sounds are on; it lives as long as its window, since the
-// attribute steps of other commands keep a pointer to it.
-class WindowSounds final : public QObject, public files::SoundPlayer {
-public:
-    WindowSounds(FM1& window, app::Session& session)
-        : QObject(&window), window_(window), session_(session) {
-        setObjectName(QStringLiteral("AttributeSounds"));
-    }
-    void PlaySound(int kind) const override {
-        if (session_.settings.windowsIni.soundsOn) {
-            window_.PlaySound(kind);
-        }
-    }
-
-private:
-    FM1& window_;
-    app::Session& session_;
-};
-
-const files::SoundPlayer& SoundsOf(FM1& window, app::Session& session) {
-    if (auto* sounds = window.findChild<WindowSounds*>(QStringLiteral("AttributeSounds"),
-                                                       Qt::FindDirectChildrenOnly)) {
-        return *sounds;
-    }
-    return *new WindowSounds(window, session);
-}
-
 // The selection and the current directory as the attribute steps read them.
 info::AttributeContext& SyncedContext(FM1& window, app::Session& session) {
     info::AttributeContext& context = window.attributes;
@@ -53,7 +26,7 @@ info::AttributeContext& SyncedContext(FM1& window, app::Session& session) {
     context.FileListPath = common::WithoutSlash(session.currentDir);
     context.CurrentMediaFile = window.CurrentMediaFile;
     context.prompter = session.services.prompter.get();
-    context.sounds = &SoundsOf(window, session);
+    context.sounds = &window.MessageSoundPlayer();
     return context;
 }
 
@@ -119,7 +92,7 @@ void ShowLabelDisk(FM1& window, app::Session& session, const std::vector<fs::Vol
         session.services.sounds->Beep();
         return;
     }
-    const files::SoundPlayer& sounds = SoundsOf(window, session);
+    const files::SoundPlayer& sounds = window.MessageSoundPlayer();
     const fs::Volume volume = fs::VolumeOf(session.currentDir.toStdString(), volumes);
     const QString refusal = files::LabelRefusal(volume);
     if (!refusal.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "platform/desktop/MessageStyle.h"
 #include "shell/FM1.h"
 #include "shell/commands/CommandRoutes.h"
+#include "shell/files/FileOperationScope.h"
 
 #include <QFile>
 #include <memory>
@@ -16,33 +17,6 @@
 namespace kv::shell {
 
 namespace {
-
-// The sounds of message boxes through the window, while the sounds are switched on.
-class WindowSounds final : public files::SoundPlayer {
-public:
-    WindowSounds(FM1& window, app::Session& session) : window_(window), session_(session) {}
-    void PlaySound(int kind) const override {
-        if (session_.settings.windowsIni.soundsOn) {
-            window_.PlaySound(kind);
-        }
-    }
-
-private:
-    FM1& window_;
-    app::Session& session_;
-};
-
-// Holds the busy flag for the time of one command.
-class Busy {
-public:
-    explicit Busy(app::Session& session) : session_(session) { session_.FileOperationBusy = true; }
-    ~Busy() { session_.FileOperationBusy = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    app::Session& session_;
-};
 
 files::AttributeAnswer AskAttributes(FM1& window, const QByteArray& path, int index) {
     info::AttributeContext& attributes = window.attributes;
@@ -128,14 +102,14 @@ template <class Command> void Guarded(app::Session& session, Command command) {
         session.services.sounds->Beep();
         return;
     }
-    Busy busy(session);
+    FileOperationScope busy(session);
     command();
 }
 
 } // namespace
 
 void WireDeleteRenameCreate(FM1& window, app::Session& session, CommandRoutes& routes) {
-    auto sounds = std::make_shared<WindowSounds>(window, session);
+    const files::SoundPlayer* sounds = &window.MessageSoundPlayer();
 
     routes.command[kDelete] = [&window, &session, sounds] {
         Guarded(session, [&] {
@@ -175,6 +149,12 @@ void WireDeleteRenameCreate(FM1& window, app::Session& session, CommandRoutes& r
             }
         });
     };
+}
+
+bool CreateDirectoryOver(FM1& window, app::Session& session, const QByteArray& parent) {
+    const files::FileCommandContext context =
+        ContextFor(window, session, window.MessageSoundPlayer());
+    return files::CreateDirectoryIn(context, common::WithSlash(parent));
 }
 
 } // namespace kv::shell

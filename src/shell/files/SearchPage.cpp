@@ -16,26 +16,11 @@ namespace kv::shell {
 
 namespace {
 
-// The message sounds, heard when the sounds are switched on.
-class WindowSounds final : public files::SoundPlayer {
-public:
-    WindowSounds(FM1& window, app::Session& session) : window_(window), session_(session) {}
-    void PlaySound(int kind) const override {
-        if (session_.settings.windowsIni.soundsOn) {
-            window_.PlaySound(kind);
-        }
-    }
-
-private:
-    FM1& window_;
-    app::Session& session_;
-};
-
 // The page's own controls and its search, owned by the window.
 class SearchPage final : public QObject {
 public:
     SearchPage(FM1& window, app::Session& session)
-        : QObject(&window), window_(window), session_(session), sounds_(window, session) {
+        : QObject(&window), window_(window), session_(session) {
         setObjectName("SearchPage");
         QFrame& page = window.PanTab[0];
         ChkAllDrv = new QCheckBox("&All Drives", &page);
@@ -121,7 +106,7 @@ private:
         FM1& w = window_;
         app::Session& s = session_;
         host.prompter = s.services.prompter.get();
-        host.sounds = &sounds_;
+        host.sounds = &window_.MessageSoundPlayer();
         host.busy = &s.FileOperationBusy;
         host.beep = [&s] { s.services.sounds->Beep(); };
         host.currentDir = [&s] { return s.currentDir; };
@@ -179,7 +164,6 @@ private:
 
     FM1& window_;
     app::Session& session_;
-    WindowSounds sounds_;
 };
 
 SearchPage* PageOf(FM1& window) {
@@ -224,6 +208,17 @@ void RefreshSearch(FM1& window) {
 bool HasSearchResults(FM1& window) {
     const SearchPage* page = PageOf(window);
     return page && page->run->HasResults();
+}
+
+bool SearchResultsHold(FM1& window, const QByteArray& folder) {
+    const QByteArray wanted = common::WithSlash(folder);
+    for (int row = 0; row < window.lstFoundFiles.count(); ++row) {
+        const QByteArray path = window.lstFoundFiles.item(row)->data(Qt::UserRole).toByteArray();
+        if (common::WithSlash(common::DirectoryOf(path)) == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace kv::shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace kv::app {
 class Session;
 }
@@ -23,5 +25,8 @@ void RefreshSearch(FM1& window);
 
 // True when a search has run and its results are listed (none since the layout switch).
 bool HasSearchResults(FM1& window);
+
+// True when a result of the search lies in `folder`.
+bool SearchResultsHold(FM1& window, const QByteArray& folder);
 
 } // namespace kv::shell
