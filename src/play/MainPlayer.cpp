@@ -793,6 +793,11 @@ void MainPlayer::ToggleMainPlayback() {
                 playback_.PlayState = QStringLiteral("Playing");
                 playback_.UserHalted = false;
                 AVIplyr.SetCommand("Play");
+                if (AVIplyr.Error() != 0) {
+                    // No output opens for the sound: the play ends before it began, and says so.
+                    OnEngineError(AVIplyr.ErrorText());
+                    return;
+                }
                 DisableMenusWhilePlaying();
             }
         }

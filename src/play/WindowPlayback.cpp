@@ -67,7 +67,7 @@ ModeOutcome ApplyMovieMode(Playback& playback, media::QTMovie& movie, const QStr
     return outcome;
 }
 
-void ToggleWindowPlayback(Playback& playback, const WindowPlayers& players) {
+bool ToggleWindowPlayback(Playback& playback, const WindowPlayers& players) {
     if (players.movie && IsMoviePlayer(playback.CurrentPlayer)) {
         media::QTMovie& movie = *players.movie;
         if (movie.Rate() != 0) {
@@ -82,10 +82,10 @@ void ToggleWindowPlayback(Playback& playback, const WindowPlayers& players) {
             Follow(players.follow, true);
             playback.PlayState = QStringLiteral("Playing");
         }
-        return;
+        return true;
     }
     if (!players.device) {
-        return;
+        return true;
     }
     media::MCIWND& device = *players.device;
     if (device.Mode() == QLatin1String("playing")) {
@@ -96,8 +96,13 @@ void ToggleWindowPlayback(Playback& playback, const WindowPlayers& players) {
             device.SetCommand("Seek to start");
         }
         device.SetCommand("Play");
+        if (device.Error() != 0) {
+            playback.PlayState = QStringLiteral("Stopped");
+            return false;
+        }
         playback.PlayState = QStringLiteral("Playing");
     }
+    return true;
 }
 
 int ToggleAnimation(Playback& playback, media::VBAnimation& animation,

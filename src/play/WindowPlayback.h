@@ -37,8 +37,9 @@ ModeOutcome ApplyMovieMode(Playback& playback, media::QTMovie& movie, const QStr
 
 // Play or pause of the video window and full screen: a device pauses or plays (from the start
 // when at its end); a movie stops its rate or plays at its preferred rate (from time 0 when at
-// its end). Sets PlayState.
-void ToggleWindowPlayback(Playback& playback, const WindowPlayers& players);
+// its end). Sets PlayState. False when the device refused to play (no output for the sound,
+// say): PlayState is then "Stopped" and the device's ErrorText() tells why.
+bool ToggleWindowPlayback(Playback& playback, const WindowPlayers& players);
 
 // Play or pause of an animation, with the animation options of `init` set again first; at the
 // last frame it starts from frame 0. Returns the frame the slider shows.

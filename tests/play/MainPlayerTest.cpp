@@ -11,6 +11,7 @@
 #include "platform/desktop/ScriptedServices.h"
 #include "platform/media/MCIWND.h"
 #include "platform/media/QTMovie.h"
+#include "platform/media/SoundOutputs.h"
 #include "play/PreviewLayout.h"
 #include "shell/FM1.h"
 #include "shell/commands/CommandCodes.h"
@@ -72,7 +73,7 @@ protected:
         options.programHome = QString::fromStdString(home.path().string());
         options.shareDir = QStringLiteral(KV_SOURCE_DIR);
         options.effects = false;
-        options.headlessMedia = true;
+        options.headlessMedia = headless;
         if (!commandLineFile.isEmpty()) {
             options.commandLineFiles = {commandLineFile};
         }
@@ -111,6 +112,8 @@ protected:
 
     test::TestDir home;
     std::filesystem::path tree;
+    // False: the controls look for the desktop's sound outputs, as the program does.
+    bool headless = true;
     platform::ScriptedServices handles{};
     std::unique_ptr<app::Session> session;
     std::unique_ptr<app::Program> program;
@@ -210,6 +213,42 @@ TEST_F(PreviewPlayer, AnEngineThatFailsEndsThePlayOnceAndSaysWhy) {
     EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
     EXPECT_TRUE(handles.prompter->shown[0].text.contains("Unrecognized MIDI event"))
         << handles.prompter->shown[0].text.toStdString();
+}
+
+// A sequence opens without a MIDI output, as the system's own does; Play then ends at once,
+// stopped, and says why, in the preview and in the full-screen window.
+TEST_F(PreviewPlayer, APlayWithNoOutputToPlayOnEndsStoppedAndSaysWhy) {
+    media::UseSoundOutputs(media::SoundOutputs{}); // no output opens
+    struct Restore {
+        ~Restore() { media::UseSoundOutputs(std::nullopt); }
+    } restore;
+    headless = false;
+    home.Write("tree/tune.mid", SequenceBrokenHalfWay());
+    shell::FM1& window = Start();
+    Select(window, "tune.mid");
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewAudioMid);
+    Control<QPushButton>(window, "CmdMCI(0)").click();
+    EXPECT_EQ(session->playback.PlayState, "Stopped");
+    EXPECT_TRUE(session->playback.PlayFinished);
+    EXPECT_TRUE(Control<QLabel>(window, "MCI_Str").text().startsWith("[Stopped"));
+    EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+    EXPECT_EQ(handles.prompter->shown[0].text,
+              "No MIDI output can be opened to play the sequence.");
+
+    // Full screen starts the play at once.
+    window.Player()->CloseMedia();
+    session->settings.init.soundView = 1;
+    handles.prompter->shown.clear();
+    ASSERT_TRUE(window.Player()->ShowMediaFile(B(tree / "tune.mid")));
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::FullScreenAudio);
+    EXPECT_EQ(session->playback.PlayState, "Stopped");
+    EXPECT_TRUE(session->playback.PlayFinished);
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].text,
+              "No MIDI output can be opened to play the sequence.");
+    window.Player()->CloseMedia();
 }
 
 // The real engine plays a video whose file is cut to half while it plays: the play ends once,

@@ -408,17 +408,23 @@ int PlayerWindows::OpenFullScreen(const ViewerOpen& open) {
     return 1;
 }
 
+void PlayerWindows::PlayOrPause(const WindowPlayers& players) {
+    if (!ToggleWindowPlayback(playback_, players)) {
+        EngineFailed(players.device->ErrorText());
+    }
+}
+
 void PlayerWindows::StartFullScreenPlay() {
     switch (playback_.CurrentPlayer) {
     case CurrentPlayer::FullScreenVideo:
     case CurrentPlayer::FullScreenAudio:
         playback_.UserHalted = false;
-        ToggleWindowPlayback(playback_, FullScreenPlayers());
+        PlayOrPause(FullScreenPlayers());
         break;
     case CurrentPlayer::FullScreenMovie:
         if (playback_.MovieKind != kMovieVr) {
             playback_.UserHalted = false;
-            ToggleWindowPlayback(playback_, FullScreenPlayers());
+            PlayOrPause(FullScreenPlayers());
         }
         break;
     case CurrentPlayer::FullScreenAnimation:
@@ -439,7 +445,7 @@ void PlayerWindows::FullScreenPlayPause() {
             playback_.MovieKind == kMovieVr) {
             return;
         }
-        ToggleWindowPlayback(playback_, FullScreenPlayers());
+        PlayOrPause(FullScreenPlayers());
         playback_.UserHalted = playback_.PlayState != QLatin1String("Playing");
         break;
     case CurrentPlayer::FullScreenAnimation:
@@ -458,7 +464,7 @@ void PlayerWindows::VideoStripClicked(int button) {
     }
     SetTransportButtons(*aviButtons_, button, playback_);
     if (button == 0) {
-        ToggleWindowPlayback(playback_, VideoPlayers());
+        PlayOrPause(VideoPlayers());
         if (IsWindowMovie()) {
             ApplyMovieMode(playback_, *avi_->QTMovie1,
                            playback_.PlayState == QLatin1String("Playing")

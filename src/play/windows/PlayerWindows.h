@@ -116,6 +116,8 @@ private:
     // An engine that fails ends the play: stopped, no replay of the loops left, the play
     // finished, and outside a show the engine's words.
     void EngineFailed(const QString& text);
+    // The window's play or pause; a device that refuses to play is told as an engine failure.
+    void PlayOrPause(const WindowPlayers& players);
     void FollowPosition();
     void ShowVideoState();
     void ShowAnimationState();
