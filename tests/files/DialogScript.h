@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -36,7 +37,9 @@ private:
         });
     }
     std::deque<std::function<void(QDialog&)>> steps_;
-    QDialog* last_ = nullptr;
+    // Cleared when that dialog goes: the next one may be made at the same address (dialogs on
+    // the stack of calls made one after the other).
+    QPointer<QDialog> last_;
 };
 
 } // namespace kv::test

@@ -8,10 +8,12 @@
 #include "platform/fs/copy/SafeCopy.h"
 #include "support/TestDir.h"
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -502,6 +504,11 @@ TEST(FileOperation, FilesFrom65000BytesOnShowTheirProgressStepByStep) {
         Scene s;
         s.context.selection = {s.Source("f", std::string(static_cast<size_t>(row.size), 'p'))};
         s.context.chunkBytes = 16384;
+        // Each chunk waits a moment on the copying thread, so that the window takes every
+        // report (it keeps only the newest of those not yet shown).
+        s.io.afterWrite = [](long long) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
         EXPECT_EQ(s.Run(QStringLiteral("Copy")).filesDone, 1);
         EXPECT_EQ(stdfs::file_size(s.to / "f"), static_cast<std::uintmax_t>(row.size));
         ASSERT_GE(s.ui.blocks.size(), 2u);
