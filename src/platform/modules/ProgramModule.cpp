@@ -21,7 +21,9 @@ void* ProgramModuleSymbol(const char* name, const char* builtPath, const char* s
         if (!std::filesystem::exists(candidate, ignored)) {
             continue;
         }
-        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Bound lazily, as the program itself is: the window module's thousands of calls into
+        // Qt are looked up when first made, not all before the first window.
+        void* module = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!module) {
             const char* why = ::dlerror();
             error = why ? why : candidate.string();
