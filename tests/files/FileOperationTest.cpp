@@ -258,7 +258,7 @@ TEST(FileOperation, ReplaceConfirmationOffReplacesButStillAsksAboutProtectedTarg
     s.context.askAttributes = [&](const QByteArray& path, bool isTarget) {
         EXPECT_TRUE(isTarget);
         asked.push_back(path);
-        return AttributeAnswer::kGoOn;
+        return AttributeAnswer::Continue;
     };
     EXPECT_EQ(s.Run(QStringLiteral("Copy")).filesDone, 2);
     EXPECT_TRUE(s.ui.replaceAsked.isEmpty());
@@ -271,7 +271,7 @@ TEST(FileOperation, AProtectedTargetNotChangedEndsTheOperation) {
     Scene s;
     s.context.selection = {s.Source("a", "new"), s.Source("b", "new")};
     s.dir.Write("to/a", "old");
-    s.context.askAttributes = [](const QByteArray&, bool) { return AttributeAnswer::kEndAll; };
+    s.context.askAttributes = [](const QByteArray&, bool) { return AttributeAnswer::Stop; };
     EXPECT_EQ(s.Run(QStringLiteral("Copy")).filesDone, 0);
     EXPECT_EQ(ReadWholeFile(s.to / "a"), "old");
     EXPECT_FALSE(stdfs::exists(s.to / "b"));
@@ -288,7 +288,7 @@ TEST(FileOperation, AMoveOnOneVolumeIsARenameWithoutSpaceCheck) {
     s.context.askAttributes = [&](const QByteArray& path, bool isTarget) {
         EXPECT_FALSE(isTarget);
         asked.push_back(path);
-        return AttributeAnswer::kGoOn;
+        return AttributeAnswer::Continue;
     };
     const FileOperationResult result = s.Run(QStringLiteral("Move"));
     EXPECT_EQ(result.filesDone, 1);
@@ -527,15 +527,15 @@ TEST(AttributeAnswer, OnlyOkGoesOnAndNoSkipsOnlyASource) {
         AttributeAnswer answer;
     };
     const Row rows[] = {
-        {0, 0, false, AttributeAnswer::kGoOn},
-        {0, 0, true, AttributeAnswer::kGoOn},
-        {-1, kYes, false, AttributeAnswer::kGoOn},
-        {-1, kYes, true, AttributeAnswer::kGoOn},
-        {-1, kCancel, false, AttributeAnswer::kEndAll},
-        {-1, kCancel, true, AttributeAnswer::kEndAll},
-        {3, style::kReplyNo, false, AttributeAnswer::kSkip},
-        {3, style::kReplyNo, true, AttributeAnswer::kEndAll},
-        {3, style::kReplyCancel, false, AttributeAnswer::kEndAll},
+        {0, 0, false, AttributeAnswer::Continue},
+        {0, 0, true, AttributeAnswer::Continue},
+        {-1, kYes, false, AttributeAnswer::Continue},
+        {-1, kYes, true, AttributeAnswer::Continue},
+        {-1, kCancel, false, AttributeAnswer::Stop},
+        {-1, kCancel, true, AttributeAnswer::Stop},
+        {3, style::kReplyNo, false, AttributeAnswer::Skip},
+        {3, style::kReplyNo, true, AttributeAnswer::Stop},
+        {3, style::kReplyCancel, false, AttributeAnswer::Stop},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message()

@@ -290,7 +290,7 @@ TEST_F(AttributeCommands, LabelDiskOnAFixedVolumeSaysWhoChangesIt) {
     fixed.source = "/dev/sda2";
     fixed.fsType = "ext4";
     AnsweringLabelService labels;
-    shell::ShowLabelDisk(window, *session, {fixed}, labels);
+    shell::ShowLabelDisk(window, *session, {fixed}, [&]() -> fs::LabelService& { return labels; });
     ASSERT_EQ(handles.prompter->shown.size(), 1u);
     EXPECT_EQ(handles.prompter->shown[0].text,
               "The drive / is a fixed disk.\nIts label is changed with the system's disk tool.");
@@ -319,7 +319,7 @@ TEST_F(AttributeCommands, LabelDiskOnARemovableVolumeSetsTheTypedLabel) {
             Click(dialog, "CmdOK");
         },
         seen);
-    shell::ShowLabelDisk(window, *session, {stick}, labels);
+    shell::ShowLabelDisk(window, *session, {stick}, [&]() -> fs::LabelService& { return labels; });
     EXPECT_TRUE(seen);
     EXPECT_EQ(shown, "OLD");
     EXPECT_EQ(labels.requests, std::vector<std::string>{"/dev/sdb1 HOLIDAY"});

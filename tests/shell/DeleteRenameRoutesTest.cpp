@@ -1,4 +1,5 @@
 #include "CommandsProgram.h"
+#include "platform/desktop/MessageStyle.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -122,6 +123,45 @@ TEST_F(DeleteRenameRoutes, ARenamedSearchResultNamesTheNewFileInItsPlace) {
     EXPECT_EQ(window.lstFoundFiles.item(1)->data(Qt::UserRole).toByteArray(), PathOf("see.bmp"));
     EXPECT_TRUE(window.lstFoundFiles.item(1)->text().endsWith("/see.bmp"));
     EXPECT_EQ(window.lstFoundFiles.item(0)->data(Qt::UserRole).toByteArray(), PathOf("a.bmp"));
+}
+
+// A delete of a file the search found offers to search again, as a move or copy does, and Yes
+// takes the file out of the results.
+TEST_F(DeleteRenameRoutes, DeletingAFoundFileOffersToSearchAgain) {
+    shell::FM1& window = Start();
+    if (!window.ExpandedLayout()) {
+        window.ToggleExpandedLayout();
+    }
+    window.SelectTab(0);
+    auto* spec = window.findChild<QLineEdit*>("SearchSpec");
+    auto* search = window.findChild<QPushButton*>("CmdSearch");
+    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(search, nullptr);
+    const auto found = [&] {
+        QList<QByteArray> paths;
+        for (int row = 0; row < window.lstFoundFiles.count(); ++row) {
+            paths << window.lstFoundFiles.item(row)->data(Qt::UserRole).toByteArray();
+        }
+        return paths;
+    };
+    spec->setText("*.BMP");
+    search->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return found().size() == 3 && !session->FileOperationBusy; }, 20000));
+    const int row = static_cast<int>(found().indexOf(PathOf("b.bmp")));
+    ASSERT_GE(row, 0);
+    window.lstFoundFiles.item(row)->setSelected(true);
+    QApplication::processEvents();
+    ASSERT_EQ(session->selection.SelectedNames, QList<QByteArray>{PathOf("b.bmp")});
+    WhenShown("CFD_Msg",
+              [](QDialog& dialog) { dialog.findChild<QPushButton*>("CmdYes")->click(); });
+    handles.prompter->replies = {platform::kReplyYes};
+    window.FileCommand(shell::kDelete);
+    EXPECT_FALSE(stdfs::exists(tree / "b.bmp"));
+    ASSERT_EQ(handles.prompter->shown.size(), 1u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Search Results:");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found().size() == 2; }, 20000));
+    EXPECT_FALSE(found().contains(PathOf("b.bmp")));
 }
 
 TEST_F(DeleteRenameRoutes, DeleteWithNothingSelectedRemovesTheOpenFolderAndShowsItsParent) {

@@ -122,7 +122,7 @@ private:
             const bool targetExists = io_.Stat(Native(targetPath), existing) == 0;
             if (targetExists) {
                 if (context_.askAttributes &&
-                    context_.askAttributes(targetPath, true) != AttributeAnswer::kGoOn) {
+                    context_.askAttributes(targetPath, true) != AttributeAnswer::Continue) {
                     return false;
                 }
                 if (confirmReplace_) {
@@ -162,11 +162,11 @@ private:
             }
             if (move_ && context_.askAttributes) {
                 switch (context_.askAttributes(item, false)) {
-                case AttributeAnswer::kGoOn:
+                case AttributeAnswer::Continue:
                     break;
-                case AttributeAnswer::kSkip:
+                case AttributeAnswer::Skip:
                     return Skip(size, true);
-                case AttributeAnswer::kEndAll:
+                case AttributeAnswer::Stop:
                     return false;
                 }
             }
@@ -308,12 +308,12 @@ private:
 
 AttributeAnswer AttributeAnswerOf(int checked, int reply, bool isTarget) {
     if (checked == 0 || (checked == -1 && reply == kYes)) {
-        return AttributeAnswer::kGoOn;
+        return AttributeAnswer::Continue;
     }
     if (!isTarget && checked == 3 && reply == platform::kReplyNo) {
-        return AttributeAnswer::kSkip;
+        return AttributeAnswer::Skip;
     }
-    return AttributeAnswer::kEndAll;
+    return AttributeAnswer::Stop;
 }
 
 FileOperationResult RunFileOperation(const QString& op, FileOperationContext& context,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/AttributeAnswer.h"
 #include "files/SoundPlayer.h"
 #include "files/copy/TargetSpace.h"
 #include "platform/desktop/Services.h"
@@ -41,13 +42,6 @@ public:
     virtual void ShowFiles(const QString& source, const QString& target) = 0;
     virtual void ShowBlocks(int lit, int percent) = 0;
     virtual void HideProgress() = 0;
-};
-
-// What the attribute question answered about a protected file.
-enum class AttributeAnswer {
-    kGoOn,   // not protected, or its attributes were changed (OK)
-    kSkip,   // a source: leave this file out
-    kEndAll, // end the operation
 };
 
 // The attribute question's outcome as the operation acts on it: `checked` is what the

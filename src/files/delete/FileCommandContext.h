@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/AttributeAnswer.h"
 #include "files/SoundPlayer.h"
 #include "platform/desktop/Services.h"
 #include "platform/fs/tree/Trash.h"
@@ -12,9 +13,6 @@
 class QWidget;
 
 namespace kv::files {
-
-// What the attribute question answers for a file about to be deleted or renamed.
-enum class AttributeAnswer { Continue, Skip, Stop };
 
 // One question of the delete confirmation dialog.
 struct DeleteQuestion {

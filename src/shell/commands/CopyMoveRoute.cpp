@@ -9,8 +9,6 @@
 #include "shell/files/FileOperationScope.h"
 #include "shell/files/SearchPage.h"
 
-#include <QTimer>
-
 namespace kv::shell {
 
 void RunCopyOrMove(FM1& window, app::Session& session, const QString& op) {
@@ -57,10 +55,7 @@ void RunCopyOrMove(FM1& window, app::Session& session, const QString& op) {
     context.inSearchResults = [&window](const QByteArray& folder) {
         return SearchResultsHold(window, folder);
     };
-    // Once this operation has let go of the busy flag, which a search waits for.
-    context.rerunSearch = [&window] {
-        QTimer::singleShot(0, &window, [&window] { RefreshSearch(window); });
-    };
+    context.rerunSearch = [&window] { RefreshSearchLater(window); };
 
     files::TargetDialog::Services target;
     target.prompter = session.services.prompter.get();

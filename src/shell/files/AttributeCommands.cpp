@@ -87,7 +87,7 @@ void ShowProperties(FM1& window, app::Session& session) {
 }
 
 void ShowLabelDisk(FM1& window, app::Session& session, const std::vector<fs::Volume>& volumes,
-                   fs::LabelService& labels) {
+                   const std::function<fs::LabelService&()>& labels) {
     if (session.FileOperationBusy) {
         session.services.sounds->Beep();
         return;
@@ -101,14 +101,21 @@ void ShowLabelDisk(FM1& window, app::Session& session, const std::vector<fs::Vol
                                               files::LabelTitle());
         return;
     }
-    files::frmLabel dialog(volume, labels, *session.services.prompter, sounds,
+    files::frmLabel dialog(volume, labels(), *session.services.prompter, sounds,
                            session.services.help.get(), &window);
     platform::ShowWithEffect(&dialog, 20, true, session.EffectsOn());
     if (dialog.result() == QDialog::Accepted) {
         // The drive list shows the labels, read from the device links the system renames
         // shortly after the change: once now and once when the links have followed.
         window.DrivesChanged();
-        QTimer::singleShot(1500, &window, [&window] { window.DrivesChanged(); });
+        // A timer of the window's own, so that it goes with the window.
+        auto* again = new QTimer(&window);
+        again->setSingleShot(true);
+        QObject::connect(again, &QTimer::timeout, &window, [&window, again] {
+            again->deleteLater();
+            window.DrivesChanged();
+        });
+        again->start(1500);
     }
 }
 
@@ -145,12 +152,15 @@ void WireAttributeCommands(FM1& window, app::Session& session, CommandRoutes& ro
                            std::shared_ptr<fs::LabelService> labels) {
     routes.properties = [&window, &session] { ShowProperties(window, session); };
     routes.labelDisk = [&window, &session, labels]() mutable {
-        if (!labels) {
-            labels = fs::MakeDiskLabelService();
-        }
         fs::VolumeSources sources;
         sources.querySpace = false;
-        ShowLabelDisk(window, session, fs::ListVolumes(sources), *labels);
+        // The disk service is reached only when a label is to be changed.
+        ShowLabelDisk(window, session, fs::ListVolumes(sources), [&labels]() -> fs::LabelService& {
+            if (!labels) {
+                labels = fs::MakeDiskLabelService();
+            }
+            return *labels;
+        });
     };
 
     info::AttributeContext& context = window.attributes;

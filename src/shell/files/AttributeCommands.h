@@ -3,6 +3,7 @@
 #include "platform/fs/VolumeLabel.h"
 #include "platform/fs/Volumes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,9 +26,10 @@ void WireAttributeCommands(FM1& window, app::Session& session, CommandRoutes& ro
 // OK writing them to every selected file.
 void ShowProperties(FM1& window, app::Session& session);
 
-// Label Disk on the drive of the browser, among `volumes`.
+// Label Disk on the drive of the browser, among `volumes`; `labels` gives the disk service
+// when the dialog opens.
 void ShowLabelDisk(FM1& window, app::Session& session, const std::vector<fs::Volume>& volumes,
-                   fs::LabelService& labels);
+                   const std::function<fs::LabelService&()>& labels);
 
 // The attributes page's boxes written to the file the page shows, and the boxes ticked again
 // from what the file then has.

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "common/DisplayName.h"
 #include "common/PathBytes.h"
+#include "files/copy/FileOperation.h"
 #include "files/delete/DeleteFiles.h"
 #include "files/delete/RenameAndCreate.h"
 #include "info/FileAttributes.h"
@@ -10,8 +11,10 @@
 #include "shell/FM1.h"
 #include "shell/commands/CommandRoutes.h"
 #include "shell/files/FileOperationScope.h"
+#include "shell/files/SearchPage.h"
 
 #include <QFile>
+#include <algorithm>
 #include <memory>
 
 namespace kv::shell {
@@ -116,15 +119,28 @@ void WireDeleteRenameCreate(FM1& window, app::Session& session, CommandRoutes& r
             SyncAttributes(window, session, *sounds);
             const files::FileCommandContext context = ContextFor(window, session, *sounds);
             files::DeleteOutcome outcome;
+            bool searched = false;
             if (session.selection.SelectedCount == 0) {
+                searched = SearchResultsHold(window, session.currentDir, true);
                 outcome = files::DeleteCurrentDirectory(context, session.currentDir,
                                                         HighlightedDirectory(window));
             } else {
-                outcome = files::DeleteSelectedFiles(context, session.selection.SelectedNames);
+                const QList<QByteArray> names = session.selection.SelectedNames;
+                searched = std::any_of(names.begin(), names.end(), [&window](const auto& name) {
+                    return SearchResultsHold(window, common::DirectoryOf(name));
+                });
+                outcome = files::DeleteSelectedFiles(context, names);
             }
             if (outcome.changed || !outcome.showDirectory.isEmpty()) {
                 ShowAgain(window, session, outcome.showDirectory);
             }
+            // As after a move or copy, the search results may be searched for again.
+            files::FileOperationContext refresh;
+            refresh.prompter = session.services.prompter.get();
+            refresh.sounds = &window.MessageSoundPlayer();
+            refresh.searchResultsExist = [&window] { return HasSearchResults(window); };
+            refresh.rerunSearch = [&window] { RefreshSearchLater(window); };
+            files::AskRefreshSearch(outcome.changed && searched, refresh);
         });
     };
     routes.command[kRename] = [&window, &session, sounds] {

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace kv::shell {
 
@@ -210,11 +211,18 @@ bool HasSearchResults(FM1& window) {
     return page && page->run->HasResults();
 }
 
-bool SearchResultsHold(FM1& window, const QByteArray& folder) {
+void RefreshSearchLater(FM1& window) {
+    // Posted to the window, so that a window that goes first takes it with it.
+    QMetaObject::invokeMethod(
+        &window, [&window] { RefreshSearch(window); }, Qt::QueuedConnection);
+}
+
+bool SearchResultsHold(FM1& window, const QByteArray& folder, bool below) {
     const QByteArray wanted = common::WithSlash(folder);
     for (int row = 0; row < window.lstFoundFiles.count(); ++row) {
         const QByteArray path = window.lstFoundFiles.item(row)->data(Qt::UserRole).toByteArray();
-        if (common::WithSlash(common::DirectoryOf(path)) == wanted) {
+        const QByteArray where = common::WithSlash(common::DirectoryOf(path));
+        if (below ? where.startsWith(wanted) : where == wanted) {
             return true;
         }
     }

@@ -26,7 +26,11 @@ void RefreshSearch(FM1& window);
 // True when a search has run and its results are listed (none since the layout switch).
 bool HasSearchResults(FM1& window);
 
-// True when a result of the search lies in `folder`.
-bool SearchResultsHold(FM1& window, const QByteArray& folder);
+// RefreshSearch once the command under way has let go of the busy flag, which a search waits
+// for: for the questions at the end of a file operation.
+void RefreshSearchLater(FM1& window);
+
+// True when a result of the search lies in `folder`; with `below`, in it or under it.
+bool SearchResultsHold(FM1& window, const QByteArray& folder, bool below = false);
 
 } // namespace kv::shell
