@@ -117,9 +117,9 @@ struct Page {
         list.setLayoutMode(QListView::Batched);
         list.resize(400, 300);
         list.show();
-        spec.setText("*.BMP");
-        kv::files::SearchControls controls{&spec,  &button,  &allDrives, &list,
-                                           &total, &folders, &files,     &skipped};
+        pattern.setText("*.BMP");
+        kv::files::SearchControls controls{&pattern, &button,  &allDrives, &list,
+                                           &total,   &folders, &files,     &skipped};
         kv::files::SearchHost host;
         host.prompter = &prompter;
         host.sounds = &sounds;
@@ -128,7 +128,7 @@ struct Page {
         host.volumes = [] { return std::vector<kv::fs::Volume>{}; };
         run = std::make_unique<kv::files::SearchRun>(controls, host);
     }
-    QLineEdit spec;
+    QLineEdit pattern; // the page's SearchSpec field
     QPushButton button;
     QCheckBox allDrives;
     QListWidget list;

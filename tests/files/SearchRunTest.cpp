@@ -31,8 +31,8 @@ protected:
             Volume("/nonexistent-kv-volume/inner/", 3, "ext4", false),
             Volume(stick.path().string() + "/deep-net/", 4, "nfs", false),
         };
-        SearchControls controls{&spec,  &button,  &allDrives, &list,
-                                &total, &folders, &files,     &skipped};
+        SearchControls controls{&pattern, &button,  &allDrives, &list,
+                                &total,   &folders, &files,     &skipped};
         SearchHost host;
         host.prompter = &prompter;
         host.sounds = &sounds;
@@ -79,7 +79,7 @@ protected:
     test::TestDir fixed;
     test::TestDir stick;
     std::vector<fs::Volume> volumes;
-    QLineEdit spec;
+    QLineEdit pattern;
     QPushButton button;
     QCheckBox allDrives;
     QListWidget list;
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(SearchRunPage, AllDrivesSearchesTheFixedVolumesAndAsksAboutOneThatIsGone) {
-    spec.setText("*.WAV");
+    pattern.setText("*.WAV");
     allDrives.setChecked(true);
     prompter.replies = {platform::kReplyRetry, platform::kReplyCancel};
     RunAndWait();
@@ -114,7 +114,7 @@ TEST_F(SearchRunPage, AllDrivesSearchesTheFixedVolumesAndAsksAboutOneThatIsGone)
 }
 
 TEST_F(SearchRunPage, TheTreeOfTheOpenFolderOnlyWithoutAllDrives) {
-    spec.setText("*.wav");
+    pattern.setText("*.wav");
     RunAndWait();
     EXPECT_EQ(Found(), (std::vector<QByteArray>{In(fixed, "a.wav"), In(fixed, "deep/b.wav")}));
     EXPECT_TRUE(prompter.shown.empty());
@@ -132,7 +132,7 @@ TEST_F(SearchRunPage, RunAgainAndStopWithoutASearchDoNothing) {
 }
 
 TEST_F(SearchRunPage, ResetWhileRunningDropsTheSearchAndFreesTheBusyFlag) {
-    spec.setText("*.wav");
+    pattern.setText("*.wav");
     run->RunSearch();
     EXPECT_TRUE(busy);
     EXPECT_EQ(button.text(), "Stop");

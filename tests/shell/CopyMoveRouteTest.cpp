@@ -109,9 +109,9 @@ TEST_F(CopyMoveRoute, ACopyIntoASearchedFolderOffersToSearchAgain) {
         window.ToggleExpandedLayout();
     }
     window.SelectTab(0);
-    auto* spec = window.findChild<QLineEdit*>("SearchSpec");
+    auto* pattern = window.findChild<QLineEdit*>("SearchSpec");
     auto* search = window.findChild<QPushButton*>("CmdSearch");
-    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(pattern, nullptr);
     ASSERT_NE(search, nullptr);
     const auto searchEnded = [&] {
         return QTest::qWaitFor(
@@ -125,7 +125,7 @@ TEST_F(CopyMoveRoute, ACopyIntoASearchedFolderOffersToSearchAgain) {
         }
         return names;
     };
-    spec->setText("old.bmp;a.bmp");
+    pattern->setText("old.bmp;a.bmp");
     search->click();
     ASSERT_TRUE(searchEnded());
     ASSERT_EQ(found().size(), 2);

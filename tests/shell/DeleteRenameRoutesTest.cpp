@@ -133,9 +133,9 @@ TEST_F(DeleteRenameRoutes, DeletingAFoundFileOffersToSearchAgain) {
         window.ToggleExpandedLayout();
     }
     window.SelectTab(0);
-    auto* spec = window.findChild<QLineEdit*>("SearchSpec");
+    auto* pattern = window.findChild<QLineEdit*>("SearchSpec");
     auto* search = window.findChild<QPushButton*>("CmdSearch");
-    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(pattern, nullptr);
     ASSERT_NE(search, nullptr);
     const auto found = [&] {
         QList<QByteArray> paths;
@@ -144,7 +144,7 @@ TEST_F(DeleteRenameRoutes, DeletingAFoundFileOffersToSearchAgain) {
         }
         return paths;
     };
-    spec->setText("*.BMP");
+    pattern->setText("*.BMP");
     search->click();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return found().size() == 3 && !session->FileOperationBusy; }, 20000));

@@ -38,9 +38,9 @@ protected:
 
     static QPushButton& Button(FM1& window) { return *window.findChild<QPushButton*>("CmdSearch"); }
 
-    // Types `spec`, presses the button and waits for the search to end.
-    void Search(FM1& window, const QString& spec) {
-        window.findChild<QLineEdit*>("SearchSpec")->setText(spec);
+    // Types `pattern`, presses the button and waits for the search to end.
+    void Search(FM1& window, const QString& pattern) {
+        window.findChild<QLineEdit*>("SearchSpec")->setText(pattern);
         Button(window).click();
         WaitForEnd(window);
     }
@@ -139,7 +139,7 @@ TEST_F(SearchPage, NothingFoundSaysSoAndAFolderWithoutSubfoldersCountsOne) {
 
 struct RefusalRow {
     const char* name;
-    QString spec;
+    QString pattern;
     const char* text;
     const char* title;
 };
@@ -154,7 +154,7 @@ TEST_F(SearchPage, RefusedPatternsSearchNothing) {
     FM1& window = StartWithSounds();
     for (const RefusalRow& row : rows) {
         handles.prompter->shown.clear();
-        Search(window, row.spec);
+        Search(window, row.pattern);
         ASSERT_EQ(handles.prompter->shown.size(), 1u) << row.name;
         EXPECT_EQ(handles.prompter->shown[0].text, row.text) << row.name;
         EXPECT_EQ(handles.prompter->shown[0].title, row.title) << row.name;
@@ -283,9 +283,9 @@ TEST_F(SearchPage, F1OnThePageShowsTheSearchTopic) {
     FM1& window = StartWithSounds();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* spec = window.findChild<QLineEdit*>("SearchSpec");
-    spec->setFocus();
-    QTest::keyClick(spec, Qt::Key_F1);
+    auto* pattern = window.findChild<QLineEdit*>("SearchSpec");
+    pattern->setFocus();
+    QTest::keyClick(pattern, Qt::Key_F1);
     ASSERT_FALSE(handles.help->asked.isEmpty());
     EXPECT_EQ(handles.help->asked.back(), "topic 1150");
     window.File1.setFocus();

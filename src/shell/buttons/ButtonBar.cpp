@@ -12,25 +12,25 @@ ButtonBar::ButtonBar(const QString& name, std::vector<BarButton> buttons, QWidge
     : QWidget(parent) {
     setObjectName(name);
     items_.reserve(buttons.size());
-    for (const BarButton& spec : buttons) {
+    for (const BarButton& entry : buttons) {
         static const PictureClip kNoPictures;
-        auto* button = new PictureButton(spec.strip ? *spec.strip : kNoPictures, this);
-        button->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(spec.index));
+        auto* button = new PictureButton(entry.strip ? *entry.strip : kNoPictures, this);
+        button->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(entry.index));
         button->hide();
-        const int index = spec.index;
+        const int index = entry.index;
         connect(button, &QAbstractButton::clicked, this, [this, index] {
             if (QAction* action = Action(index)) {
                 action->trigger();
             }
         });
-        items_.push_back(Item{spec, button, nullptr, {}, {}});
+        items_.push_back(Item{entry, button, nullptr, {}, {}});
     }
     Arrange();
 }
 
 ButtonBar::Item* ButtonBar::Find(int index) {
     for (Item& item : items_) {
-        if (item.spec.index == index) {
+        if (item.entry.index == index) {
             return &item;
         }
     }
@@ -78,7 +78,7 @@ PictureButton* ButtonBar::Button(int index) const {
 std::vector<int> ButtonBar::Indexes() const {
     std::vector<int> indexes;
     for (const Item& item : items_) {
-        indexes.push_back(item.spec.index);
+        indexes.push_back(item.entry.index);
     }
     return indexes;
 }
@@ -87,7 +87,7 @@ void ButtonBar::Follow(Item& item) {
     QAction* action = item.action.data();
     const bool shown = action && action->isVisible();
     const bool enabled = shown && action->isEnabled();
-    const int first = 3 * item.spec.picture;
+    const int first = 3 * item.entry.picture;
     item.button->setEnabled(enabled);
     item.button->SetCell(enabled ? first : first + 2, enabled ? first + 1 : first + 2);
     if (shown != item.button->isVisibleTo(this)) {
@@ -103,7 +103,7 @@ void ButtonBar::Arrange() {
         if (!item.button->isVisibleTo(this)) {
             continue;
         }
-        if (item.spec.gapBefore && !first) {
+        if (item.entry.gapBefore && !first) {
             x += kGroupGap;
         }
         item.button->move(x, 0);
@@ -123,7 +123,7 @@ QSize ButtonBar::sizeHint() const {
         if (!item.button->isVisibleTo(this)) {
             continue;
         }
-        if (item.spec.gapBefore && !first) {
+        if (item.entry.gapBefore && !first) {
             width += kGroupGap;
         }
         width += item.button->width();

@@ -41,7 +41,7 @@ public:
 
 private:
     struct Item {
-        BarButton spec;
+        BarButton entry;
         PictureButton* button = nullptr;
         QPointer<QAction> action;
         QMetaObject::Connection changed;
