@@ -92,6 +92,21 @@ protected:
         return *control;
     }
 
+    // The preview's play ended in an error: stopped, no loops left, the transport back to
+    // Play, and one "Playback Error" box holding `words`.
+    void ExpectPreviewPlayEndedWithBox(shell::FM1& window, const QString& words) {
+        EXPECT_EQ(session->playback.PlayState, "Stopped");
+        EXPECT_EQ(session->playback.LoopsLeft, 0);
+        EXPECT_TRUE(session->playback.PlayFinished);
+        EXPECT_TRUE(Control<QLabel>(window, "MCI_Str").text().startsWith("[Stopped"));
+        EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
+        ASSERT_EQ(handles.prompter->shown.size(), 1u);
+        EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
+        EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
+        EXPECT_TRUE(handles.prompter->shown[0].text.contains(words))
+            << handles.prompter->shown[0].text.toStdString();
+    }
+
     void Select(shell::FM1& window, const char* name) {
         window.SelectCommandLineFiles({B(tree / name)});
         QApplication::processEvents();
@@ -204,15 +219,7 @@ TEST_F(PreviewPlayer, AnEngineThatFailsEndsThePlayOnceAndSaysWhy) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayFinished; }, 15'000));
     QTest::qWait(300);
     EXPECT_EQ(plays, 1);
-    EXPECT_EQ(session->playback.PlayState, "Stopped");
-    EXPECT_EQ(session->playback.LoopsLeft, 0);
-    EXPECT_TRUE(Control<QLabel>(window, "MCI_Str").text().startsWith("[Stopped"));
-    EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
-    ASSERT_EQ(handles.prompter->shown.size(), 1u);
-    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
-    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
-    EXPECT_TRUE(handles.prompter->shown[0].text.contains("Unrecognized MIDI event"))
-        << handles.prompter->shown[0].text.toStdString();
+    ExpectPreviewPlayEndedWithBox(window, "Unrecognized MIDI event");
 }
 
 // A sequence opens without a MIDI output, as the system's own does; Play then ends at once,
@@ -228,14 +235,7 @@ TEST_F(PreviewPlayer, APlayWithNoOutputToPlayOnEndsStoppedAndSaysWhy) {
     Select(window, "tune.mid");
     ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewAudioMid);
     Control<QPushButton>(window, "CmdMCI(0)").click();
-    EXPECT_EQ(session->playback.PlayState, "Stopped");
-    EXPECT_TRUE(session->playback.PlayFinished);
-    EXPECT_TRUE(Control<QLabel>(window, "MCI_Str").text().startsWith("[Stopped"));
-    EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
-    ASSERT_EQ(handles.prompter->shown.size(), 1u);
-    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
-    EXPECT_EQ(handles.prompter->shown[0].text,
-              "No MIDI output can be opened to play the sequence.");
+    ExpectPreviewPlayEndedWithBox(window, "No MIDI output can be opened to play the sequence.");
 
     // Full screen starts the play at once.
     window.Player()->CloseMedia();
@@ -281,15 +281,7 @@ TEST_F(PreviewPlayer, AVideoCutShortWhileItPlaysEndsOnceStoppedAndSaysWhy) {
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(device.Mode(), "stopped");
     EXPECT_LT(device.Position(), device.End());
-    EXPECT_EQ(session->playback.PlayState, "Stopped");
-    EXPECT_EQ(session->playback.LoopsLeft, 0);
-    EXPECT_TRUE(Control<QLabel>(window, "MCI_Str").text().startsWith("[Stopped"));
-    EXPECT_EQ(Control<QPushButton>(window, "CmdMCI(0)").property("cell").toInt(), 7);
-    ASSERT_EQ(handles.prompter->shown.size(), 1u);
-    EXPECT_EQ(handles.prompter->shown[0].title, "Playback Error");
-    EXPECT_EQ(handles.prompter->shown[0].style, platform::kExclamation);
-    EXPECT_TRUE(handles.prompter->shown[0].text.contains("shorter while it played"))
-        << handles.prompter->shown[0].text.toStdString();
+    ExpectPreviewPlayEndedWithBox(window, "shorter while it played");
 }
 
 TEST_F(PreviewPlayer, PicturesAndIconsShowInThePreviewArea) {

@@ -77,13 +77,7 @@ frmAttrQky::frmAttrQky(unsigned bits, const QString& driveSize, const QString& i
         accept();
     });
     connect(&CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (help) {
-        platform::InstallContextHelp(*this, *help, platform::help::kProperties);
-        connect(&CmdHelp, &QPushButton::clicked, this,
-                [help] { help->ShowTopic(platform::help::kProperties); });
-    } else {
-        CmdHelp.setEnabled(false);
-    }
+    platform::InstallDialogHelp(*this, CmdHelp, help, platform::help::kProperties);
 }
 
 unsigned frmAttrQky::TickedBits() const {

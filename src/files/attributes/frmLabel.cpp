@@ -52,13 +52,7 @@ frmLabel::frmLabel(const fs::Volume& volume, fs::LabelService& service,
 
     connect(&CmdOK, &QPushButton::clicked, this, &frmLabel::Ok);
     connect(&CmdCancel, &QPushButton::clicked, this, &frmLabel::reject);
-    if (help) {
-        platform::InstallContextHelp(*this, *help, platform::help::kLabelDisk);
-        connect(&CmdHelp, &QPushButton::clicked, this,
-                [help] { help->ShowTopic(platform::help::kLabelDisk); });
-    } else {
-        CmdHelp.setEnabled(false);
-    }
+    platform::InstallDialogHelp(*this, CmdHelp, help, platform::help::kLabelDisk);
 }
 
 frmLabel::~frmLabel() {

@@ -15,13 +15,10 @@ DialogUi::DialogUi(QWidget* parent, TargetDialog::Services targetServices,
 DialogUi::~DialogUi() = default;
 
 void DialogUi::AddHelp(QDialog& dialog) {
-    if (!help_) {
-        return;
-    }
-    platform::InstallContextHelp(dialog, *help_, platform::help::kMoveCopyDelete);
     if (auto* button = dialog.findChild<QPushButton*>(QStringLiteral("CmdHelp"))) {
-        QObject::connect(button, &QPushButton::clicked, &dialog,
-                         [help = help_] { help->ShowTopic(platform::help::kMoveCopyDelete); });
+        platform::InstallDialogHelp(dialog, *button, help_, platform::help::kMoveCopyDelete);
+    } else if (help_) {
+        platform::InstallContextHelp(dialog, *help_, platform::help::kMoveCopyDelete);
     }
 }
 

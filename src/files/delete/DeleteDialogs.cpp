@@ -33,16 +33,6 @@ QVBoxLayout* ButtonColumn(QPushButton& ok, QPushButton& cancel, QPushButton& hel
     return column;
 }
 
-void ConnectHelp(QDialog& dialog, QPushButton& button, platform::HelpEngine* help, int context) {
-    if (!help) {
-        button.setEnabled(false);
-        return;
-    }
-    platform::InstallContextHelp(dialog, *help, context);
-    QObject::connect(&button, &QPushButton::clicked, &dialog,
-                     [help, context] { help->ShowTopic(context); });
-}
-
 } // namespace
 
 CFD_Msg::CFD_Msg(QWidget* parent) : QDialog(parent) {
@@ -125,7 +115,7 @@ R_Input::R_Input(QWidget* parent, platform::HelpEngine* help) : QDialog(parent) 
     fields->setColumnMinimumWidth(1, 260);
     layout->addLayout(fields, 1);
     layout->addLayout(ButtonColumn(CmdOK, CmdCancel, CmdHelp));
-    ConnectHelp(*this, CmdHelp, help, platform::help::kRename);
+    platform::InstallDialogHelp(*this, CmdHelp, help, platform::help::kRename);
     connect(&CmdOK, &QPushButton::clicked, this, [this] {
         if (!onOk || onOk()) {
             accept();
@@ -155,7 +145,7 @@ CD_Input::CD_Input(QWidget* parent, platform::HelpEngine* help, int helpContext)
     fields->setColumnMinimumWidth(1, 260);
     layout->addLayout(fields, 1);
     layout->addLayout(ButtonColumn(CmdOK, CmdCancel, CmdHelp));
-    ConnectHelp(*this, CmdHelp, help, helpContext);
+    platform::InstallDialogHelp(*this, CmdHelp, help, helpContext);
     connect(&CmdOK, &QPushButton::clicked, this, [this] {
         if (!onOk || onOk()) {
             accept();
