@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -96,6 +97,40 @@ TEST_F(CopyMoveRoute, FEightCopiesTheSelectedFileWithItsTimeAndFSevenMovesIt) {
         EXPECT_TRUE(handles.prompter->shown.empty());
     }
     EXPECT_EQ(RowOf(window, "a.bmp"), -1) << "the list shows the move";
+}
+
+// Create in the target dialog makes a folder through the create-directory dialog, and the
+// copy can go into it.
+TEST_F(CopyMoveRoute, CreateInTheTargetDialogMakesAFolderToCopyInto) {
+    shell::FM1& window = Start();
+    ClickRow(window, RowOf(window, "a.bmp"));
+    ASSERT_EQ(session->selection.SelectedCount, 1);
+    DialogScript script;
+    script.Then([](QDialog& dialog) {
+        auto* create = dialog.findChild<QPushButton*>("CmdCD");
+        ASSERT_NE(create, nullptr);
+        EXPECT_TRUE(create->isEnabled());
+        // Clicked once this step has returned: the create-directory dialog is the next one.
+        QTimer::singleShot(0, create, &QPushButton::click);
+    });
+    script.Then([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("CD_Input"));
+        dialog.findChild<QLineEdit*>("Text1")->setText("made");
+        Click(dialog, "CmdOK");
+    });
+    // The target dialog again, once the folder is made.
+    script.Then([&](QDialog& dialog) {
+        auto* chooser = dynamic_cast<files::TargetDialog*>(&dialog);
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->ChangeTo(PathOf("made") + '/'));
+        Click(dialog, "CmdOK");
+    });
+    script.Then([](QDialog& dialog) { Click(dialog, "CmdYes"); });
+    script.Start();
+    window.FileCommand(shell::kCopy);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(stdfs::is_regular_file(tree / "made" / "a.bmp"));
+    EXPECT_TRUE(handles.prompter->shown.empty());
 }
 
 // The search page and the copy meet: a copy into a folder the search results list asks
