@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace kv::test {
@@ -54,6 +55,20 @@ TEST_F(OpenFileAs, RunsTheFileAsTheChosenType) {
     EXPECT_EQ(startingType, "JPG");
     ASSERT_EQ(handles.starter->started.size(), 1u);
     EXPECT_EQ(handles.starter->started[0].argv, (QList<QByteArray>{B(viewer), B(file)}));
+}
+
+TEST_F(OpenFileAs, FOneShowsItsTopic) {
+    const auto file = home.Write("a.bmp", "BM");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->findChild<QComboBox*>("CboType"), Qt::Key_F1);
+        dialog->findChild<QPushButton*>("CmdCancel")->click();
+    });
+    shell::OpenFileAs(*session, B(file), nullptr);
+    EXPECT_EQ(handles.help->asked, QStringList{"topic 1112"});
 }
 
 TEST_F(OpenFileAs, TheDefaultOpensWithTheDesktopAndCancelRunsNothing) {

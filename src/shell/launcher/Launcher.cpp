@@ -3,6 +3,8 @@
 #include "app/Session.h"
 #include "common/PathBytes.h"
 #include "platform/desktop/MessageStyle.h"
+#include "platform/desktop/help/ContextHelp.h"
+#include "platform/desktop/help/HelpContexts.h"
 #include "platform/desktop/launch/ProgramFiles.h"
 #include "platform/fs/Volumes.h"
 #include "platform/profile/PrivateProfile.h"
@@ -228,6 +230,9 @@ void OpenFileAs(app::Session& session, const QByteArray& path, QWidget* parent) 
         return;
     }
     OpenFileAsDialog dialog(session.mediaTypes, path, parent);
+    if (session.services.help) {
+        platform::InstallContextHelp(dialog, *session.services.help, platform::help::kOpenFileAs);
+    }
     if (dialog.exec() == QDialog::Accepted) {
         RunFile(session, path, dialog.ChosenType());
     }
