@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
+#include "platform/desktop/threads/PooledThreads.h"
 #include "platform/media/EngineSounds.h"
 #include "shell/FM1.h"
 
@@ -42,6 +43,8 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
+    // Goes after the windows and before the application.
+    const kv::platform::PooledThreadsEnd pooledThreadsEnd;
     QApplication::setApplicationName("kestrelvista95");
     // The menu entry this program was started from, and its icon from the desktop's theme.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrelvista.kestrelvista95"));
