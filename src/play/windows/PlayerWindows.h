@@ -55,6 +55,13 @@ struct ViewerHooks {
     // window).
     std::function<void(QWidget* owner)> messageOwner;
     ForwardViewerKeys forwardKeys;
+    // A running show (while `Playback::AutoPLAYActive`): its transport command (0 play/pause
+    // ... 5 last; Space in a viewer is 0), the control window shown or hidden (a right click or
+    // Tab in full screen or on the cover), and the show's end when the user closes one of its
+    // windows. Empty until a show is wired.
+    std::function<void(int action)> showCommand;
+    std::function<void()> toggleShowControl;
+    std::function<void()> exitShow;
 };
 
 // What the opens read of the session each time.
