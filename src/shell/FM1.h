@@ -120,6 +120,9 @@ public:
     std::function<void(int list, int row)> button2Action;
     std::function<void()> resetSearch;
     std::function<bool()> batchRunActive;
+    // The show's transport (0 play/pause, 1 stop, 2 first, 3 previous, 4 next, 5 last) over the
+    // active list; empty until the show is wired.
+    std::function<void(int action)> autoPlayCommand;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 
