@@ -83,6 +83,72 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchRow{"SwitchOffAsksNothing", 0, {}, 0, 3}),
     SwitchName);
 
+// The progress window as a delete drives it; Cancel can be pressed after a given file.
+struct RecordedProgress final : ProgressUi {
+    void ShowProgress(const QString& caption, const QString& label, qint64 total,
+                      std::atomic<bool>* cancelFlag) override {
+        shown.push_back(caption + "|" + label + "|" + QString::number(total));
+        cancel = cancelFlag;
+    }
+    void HideTargetLines() override { shown.push_back(QStringLiteral("no target")); }
+    void ShowFiles(const QString& source, const QString& target) override {
+        EXPECT_TRUE(target.isEmpty());
+        files.push_back(source);
+    }
+    void ShowBlocks(int lit, int percent) override {
+        blocks.push_back(lit);
+        percents.push_back(percent);
+        if (static_cast<int>(blocks.size()) == cancelAfter) {
+            cancel->store(true);
+        }
+    }
+    void HideProgress() override { ++hidden; }
+
+    std::atomic<bool>* cancel = nullptr;
+    int cancelAfter = 0;
+    QStringList shown, files;
+    std::vector<int> blocks, percents;
+    int hidden = 0;
+};
+
+TEST(DeleteSelectedFiles, TheProgressWindowCountsTheBytesOfEveryFileDoneOrSkipped) {
+    kv::test::TestDir dir;
+    const auto a = dir.Write("a", std::string(100, 'a'));
+    const auto b = dir.Write("b", std::string(200, 'b'));
+    const auto c = dir.Write("c", std::string(100, 'c'));
+    ScriptedCommand run;
+    run.answers = {kReplyYesOk, kReplyNoSkip, kReplyYesOk};
+    RecordedProgress progress;
+    FileCommandContext context = run.Context();
+    context.progress = &progress;
+    DeleteSelectedFiles(context, {Bytes(a), Bytes(b), Bytes(c)});
+    EXPECT_EQ(progress.shown, (QStringList{"Deleting...|Delete File:|400", "no target"}));
+    EXPECT_EQ(progress.files.size(), 3);
+    // 100, 300 and 400 of 400 bytes: floor(done x 26 / total) blocks.
+    EXPECT_EQ(progress.blocks, (std::vector<int>{6, 19, 26}));
+    EXPECT_EQ(progress.percents, (std::vector<int>{25, 75, 100}));
+    EXPECT_EQ(progress.hidden, 1);
+    EXPECT_FALSE(stdfs::exists(a) || stdfs::exists(c));
+    EXPECT_TRUE(stdfs::exists(b));
+}
+
+TEST(DeleteSelectedFiles, CancelInTheProgressWindowKeepsTheFilesNotYetDeleted) {
+    kv::test::TestDir dir;
+    const auto a = dir.Write("a", "a");
+    const auto b = dir.Write("b", "b");
+    const auto c = dir.Write("c", "c");
+    ScriptedCommand run;
+    RecordedProgress progress;
+    progress.cancelAfter = 1;
+    FileCommandContext context = run.Context();
+    context.confirmDelete = 0;
+    context.progress = &progress;
+    EXPECT_TRUE(DeleteSelectedFiles(context, {Bytes(a), Bytes(b), Bytes(c)}).changed);
+    EXPECT_FALSE(stdfs::exists(a));
+    EXPECT_TRUE(stdfs::exists(b) && stdfs::exists(c));
+    EXPECT_EQ(progress.hidden, 1);
+}
+
 TEST(DeleteSelectedFiles, TheAttributeQuestionSkipsOrEnds) {
     kv::test::TestDir dir;
     const auto a = dir.Write("a", "a");

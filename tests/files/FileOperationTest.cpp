@@ -48,6 +48,7 @@ public:
         totalBytes = total;
         cancel = cancelFlag;
     }
+    void HideTargetLines() override { ++targetLinesHidden; }
     void ShowFiles(const QString&, const QString&) override {}
     void ShowBlocks(int lit, int) override { blocks.push_back(lit); }
     void HideProgress() override { ++hidden; }
@@ -57,6 +58,7 @@ public:
     QStringList chooseCaptions, copyAsked, replaceAsked;
     QString progressCaption, progressLabel;
     qint64 totalBytes = -1;
+    int targetLinesHidden = 0;
     std::atomic<bool>* cancel = nullptr;
     std::vector<int> blocks;
     int hidden = 0;

@@ -41,14 +41,25 @@ TEST_F(DeleteRenameRoutes, TheDeleteKeyOnASelectedFileAsksAndDeletesIt) {
     ASSERT_EQ(session->selection.SelectedCount, 1);
     bool busyWhileAsked = false;
     QString caption;
+    QString progressCaption;
+    bool targetShown = true;
     WhenShown("CFD_Msg", [&](QDialog& dialog) {
         busyWhileAsked = session->FileOperationBusy;
         caption = dialog.windowTitle();
+        if (auto* progress = window.findChild<QDialog*>("Status_Msg");
+            progress && progress->isVisible()) {
+            progressCaption = progress->windowTitle();
+            targetShown = progress->findChild<QLabel*>("TF_lbl")->isVisible();
+        }
         dialog.findChild<QPushButton*>("CmdYes")->click();
     });
     window.File1.setFocus();
     QTest::keyClick(&window.File1, Qt::Key_Delete);
     EXPECT_EQ(caption, "Confirm File Delete");
+    EXPECT_EQ(progressCaption, "Deleting...") << "the progress window is up behind the question";
+    EXPECT_FALSE(targetShown);
+    auto* progress = window.findChild<QDialog*>("Status_Msg");
+    EXPECT_TRUE(!progress || !progress->isVisible());
     EXPECT_TRUE(busyWhileAsked);
     EXPECT_FALSE(session->FileOperationBusy);
     EXPECT_FALSE(stdfs::exists(tree / "b.bmp"));

@@ -10,7 +10,8 @@ namespace kv::files {
 
 DialogUi::DialogUi(QWidget* parent, TargetDialog::Services targetServices,
                    platform::HelpEngine* help)
-    : parent_(parent), targetServices_(std::move(targetServices)), help_(help) {}
+    : parent_(parent), targetServices_(std::move(targetServices)), help_(help),
+      progress_(parent, help) {}
 
 DialogUi::~DialogUi() = default;
 
@@ -50,27 +51,23 @@ int DialogUi::ConfirmReplace(const QString& target, const QString& targetFacts,
 
 void DialogUi::ShowProgress(const QString& caption, const QString& fileLabel, qint64 totalBytes,
                             std::atomic<bool>* cancel) {
-    status_ = std::make_unique<StatusDialog>(parent_);
-    AddHelp(*status_);
-    status_->Start(caption, fileLabel, totalBytes, cancel);
+    progress_.ShowProgress(caption, fileLabel, totalBytes, cancel);
+}
+
+void DialogUi::HideTargetLines() {
+    progress_.HideTargetLines();
 }
 
 void DialogUi::ShowFiles(const QString& source, const QString& target) {
-    if (status_) {
-        status_->ShowFiles(source, target);
-    }
+    progress_.ShowFiles(source, target);
 }
 
 void DialogUi::ShowBlocks(int lit, int percent) {
-    if (status_) {
-        status_->ShowBlocks(lit, percent);
-    }
+    progress_.ShowBlocks(lit, percent);
 }
 
 void DialogUi::HideProgress() {
-    if (status_) {
-        status_->hide();
-    }
+    progress_.HideProgress();
 }
 
 } // namespace kv::files

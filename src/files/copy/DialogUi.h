@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/copy/FileOperation.h"
-#include "files/copy/StatusDialog.h"
+#include "files/copy/StatusProgress.h"
 #include "files/copy/TargetDialog.h"
 
 #include <QPointer>
@@ -22,6 +22,7 @@ public:
                        const QString& sourceFacts) override;
     void ShowProgress(const QString& caption, const QString& fileLabel, qint64 totalBytes,
                       std::atomic<bool>* cancel) override;
+    void HideTargetLines() override;
     void ShowFiles(const QString& source, const QString& target) override;
     void ShowBlocks(int lit, int percent) override;
     void HideProgress() override;
@@ -32,7 +33,7 @@ private:
     QWidget* parent_;
     TargetDialog::Services targetServices_;
     platform::HelpEngine* help_;
-    std::unique_ptr<StatusDialog> status_;
+    StatusProgress progress_;
 };
 
 } // namespace kv::files

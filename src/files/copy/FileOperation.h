@@ -2,6 +2,7 @@
 
 #include "files/AttributeAnswer.h"
 #include "files/SoundPlayer.h"
+#include "files/copy/ProgressUi.h"
 #include "files/copy/TargetSpace.h"
 #include "platform/desktop/Services.h"
 #include "platform/fs/copy/FileIo.h"
@@ -26,9 +27,8 @@ enum OperationReply : int {
 };
 
 // What a copy or move asks the user and shows while it runs: the real dialogs, or a script.
-class FileOperationUi {
+class FileOperationUi : public ProgressUi {
 public:
-    virtual ~FileOperationUi() = default;
     // The target folder (ending in "/"), or nullopt when the user cancelled.
     virtual std::optional<QByteArray> ChooseTarget(const QString& op) = 0;
     // Confirm File Copy/Move; an OperationReply.
@@ -36,12 +36,6 @@ public:
     // Confirm File Replace; an OperationReply.
     virtual int ConfirmReplace(const QString& target, const QString& targetFacts,
                                const QString& source, const QString& sourceFacts) = 0;
-    // The progress window, shown without waiting; its Cancel sets `cancel`.
-    virtual void ShowProgress(const QString& caption, const QString& fileLabel, qint64 totalBytes,
-                              std::atomic<bool>* cancel) = 0;
-    virtual void ShowFiles(const QString& source, const QString& target) = 0;
-    virtual void ShowBlocks(int lit, int percent) = 0;
-    virtual void HideProgress() = 0;
 };
 
 // The attribute question's outcome as the operation acts on it: `checked` is what the

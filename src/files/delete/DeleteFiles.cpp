@@ -8,6 +8,10 @@
 #include "files/delete/Messages.h"
 #include "platform/desktop/help/ContextHelp.h"
 #include "platform/desktop/help/HelpContexts.h"
+#include "platform/fs/copy/CopyChunks.h"
+
+#include <atomic>
+#include <sys/stat.h>
 
 namespace kv::files {
 
@@ -52,6 +56,54 @@ QString RefusalText(fs::TreeRefusal refusal) {
     return QStringLiteral("File access error.");
 }
 
+// The progress window of a delete: the files' bytes as its total, a block count that grows
+// with each file done or skipped, and its Cancel noticed between files.
+class DeleteProgress {
+public:
+    DeleteProgress(ProgressUi* ui, const QList<QByteArray>& names) : ui_(ui) {
+        if (!ui_) {
+            return;
+        }
+        for (const QByteArray& name : names) {
+            struct stat st {};
+            if (::stat(name.constData(), &st) == 0) {
+                total_ += st.st_size;
+            }
+        }
+        ui_->ShowProgress(QStringLiteral("Deleting..."), QStringLiteral("Delete File:"), total_,
+                          &cancel_);
+        ui_->HideTargetLines();
+    }
+    ~DeleteProgress() {
+        if (ui_) {
+            ui_->HideProgress();
+        }
+    }
+    DeleteProgress(const DeleteProgress&) = delete;
+    DeleteProgress& operator=(const DeleteProgress&) = delete;
+
+    bool Cancelled() const { return cancel_.load(); }
+    void Show(const QByteArray& path, qint64& size) {
+        struct stat st {};
+        size = ::stat(path.constData(), &st) == 0 ? st.st_size : 0;
+        if (ui_) {
+            ui_->ShowFiles(common::ShortenPath(common::DisplayPath(path)), QString());
+        }
+    }
+    void Advance(qint64 size) {
+        done_ += size;
+        if (ui_) {
+            ui_->ShowBlocks(fs::LitBlocks(done_, total_), fs::PercentDone(done_, total_));
+        }
+    }
+
+private:
+    ProgressUi* ui_;
+    std::atomic<bool> cancel_{false};
+    qint64 total_ = 0;
+    qint64 done_ = 0;
+};
+
 } // namespace
 
 int AskDelete(const FileCommandContext& context, const DeleteQuestion& question) {
@@ -74,14 +126,18 @@ DeleteOutcome DeleteSelectedFiles(const FileCommandContext& context,
     if (context.closeMedia) {
         context.closeMedia();
     }
+    DeleteProgress progress(context.progress, names);
     bool ask = context.confirmDelete != 0;
-    for (qsizetype index = 0; index < names.size(); ++index) {
+    for (qsizetype index = 0; index < names.size() && !progress.Cancelled(); ++index) {
         const QByteArray& path = names[index];
+        qint64 size = 0;
+        progress.Show(path, size);
         const AttributeAnswer attributes = AskAttributes(context, path, static_cast<int>(index));
         if (attributes == AttributeAnswer::Stop) {
             break;
         }
         if (attributes == AttributeAnswer::Skip) {
+            progress.Advance(size);
             continue;
         }
         if (ask) {
@@ -91,16 +147,21 @@ DeleteOutcome DeleteSelectedFiles(const FileCommandContext& context,
                 break;
             }
             if (reply == kReplyNoSkip) {
+                progress.Advance(size);
                 continue;
             }
             if (reply == kReplyYesToAll) {
                 ask = false;
             }
         }
+        if (progress.Cancelled()) {
+            break;
+        }
         if (!UntilDoneOrGivenUp(context, [&] { return RemoveOrTrash(context, path); })) {
             break;
         }
         outcome.changed = true;
+        progress.Advance(size);
     }
     return outcome;
 }

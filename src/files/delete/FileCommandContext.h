@@ -2,6 +2,7 @@
 
 #include "files/AttributeAnswer.h"
 #include "files/SoundPlayer.h"
+#include "files/copy/ProgressUi.h"
 #include "platform/desktop/Services.h"
 #include "platform/fs/tree/Trash.h"
 #include "platform/fs/tree/TreeDelete.h"
@@ -45,6 +46,8 @@ struct FileCommandContext {
     std::function<int(const DeleteQuestion&)> confirm;
     // Lets go of the open media element before files are touched.
     std::function<void()> closeMedia;
+    // The progress window of a delete of selected files; null: none is shown.
+    ProgressUi* progress = nullptr;
 };
 
 } // namespace kv::files

@@ -4,6 +4,7 @@
 #include "common/DisplayName.h"
 #include "common/PathBytes.h"
 #include "files/copy/FileOperation.h"
+#include "files/copy/StatusProgress.h"
 #include "files/delete/DeleteFiles.h"
 #include "files/delete/RenameAndCreate.h"
 #include "info/FileAttributes.h"
@@ -117,7 +118,8 @@ void WireDeleteRenameCreate(FM1& window, app::Session& session, CommandRoutes& r
     routes.command[kDelete] = [&window, &session, sounds] {
         Guarded(session, [&] {
             SyncAttributes(window, session, *sounds);
-            const files::FileCommandContext context = ContextFor(window, session, *sounds);
+            files::FileCommandContext context = ContextFor(window, session, *sounds);
+            files::StatusProgress progress(&window, session.services.help.get());
             files::DeleteOutcome outcome;
             bool searched = false;
             if (session.selection.SelectedCount == 0) {
@@ -129,6 +131,7 @@ void WireDeleteRenameCreate(FM1& window, app::Session& session, CommandRoutes& r
                 searched = std::any_of(names.begin(), names.end(), [&window](const auto& name) {
                     return SearchResultsHold(window, common::DirectoryOf(name));
                 });
+                context.progress = &progress;
                 outcome = files::DeleteSelectedFiles(context, names);
             }
             if (outcome.changed || !outcome.showDirectory.isEmpty()) {
