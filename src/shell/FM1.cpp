@@ -483,6 +483,16 @@ void FM1::FillDriveList(std::vector<fs::Volume> volumes) {
     shownVolumes_ = std::move(volumes);
 }
 
+void FM1::SelectCurrentDrive() {
+    const fs::Volume current = fs::VolumeOf(session_.currentDir.toStdString(), shownVolumes_);
+    for (int i = 0; i < static_cast<int>(shownVolumes_.size()) && i < Drive1.count(); ++i) {
+        if (shownVolumes_[static_cast<std::size_t>(i)].drive == current.drive) {
+            Drive1.setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
 void FM1::SetVolumeSource(std::unique_ptr<fs::VolumeSource> source) {
     volumeSource_ = std::move(source);
     connect(volumeSource_.get(), &fs::VolumeSource::changed, this, &FM1::DrivesChanged);
@@ -633,6 +643,7 @@ bool FM1::ChangeDirectory(const QByteArray& directory) {
     }
     CloseMedia();
     session_.currentDir = target;
+    SelectCurrentDrive();
     FillDirectoryList();
     RefreshFileList();
     UpdateMainCaption();

@@ -250,6 +250,8 @@ private:
     void StoreSizes();
     void FillDriveList();
     void FillDriveList(std::vector<fs::Volume> volumes);
+    // Drive1 shows the volume of the open folder.
+    void SelectCurrentDrive();
     void FillDirectoryList();
     void SyncAttributeContext();
     QByteArray WindowsDirPath() const;

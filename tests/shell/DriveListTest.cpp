@@ -94,6 +94,16 @@ TEST_F(DriveList, WhenTheCurrentDriveGoesTheBrowserReturnsToTheWindowsDirectory)
     EXPECT_TRUE(handles.prompter->shown.empty());
 }
 
+TEST_F(DriveList, OpeningAFolderOfAnotherVolumeShowsThatVolume) {
+    shell::FM1& window = StartWithFakeVolumes();
+    const std::string treeDrive = tree.string() + "/";
+    fake->Mount(treeDrive);
+    ASSERT_TRUE(window.ChangeDirectory(QByteArray::fromStdString(home.path().string())));
+    EXPECT_EQ(window.Drive1.currentData().toString(), "/");
+    ASSERT_TRUE(window.ChangeDirectory(QByteArray::fromStdString(tree.string())));
+    EXPECT_EQ(window.Drive1.currentData().toString(), test::Q(tree) + "/");
+}
+
 // The program's own source is the kernel's mount table.
 TEST_F(DriveList, TheRealListHoldsTheRootVolume) {
     shell::FM1& window = Start();
