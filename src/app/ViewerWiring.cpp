@@ -6,6 +6,7 @@
 #include "play/windows/PlayerWindows.h"
 #include "shell/FM1.h"
 
+#include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -96,6 +97,15 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
     };
     hooks.messageOwner = [this](QWidget* owner) {
         session_.services.prompter->SetMainWindow(owner ? owner : &window_);
+    };
+    hooks.fullScreenSetAside = [this, before = false](bool setAside) mutable {
+        // "View Full Screen" brings the set-aside view back, whatever the toolbar mode says.
+        if (QAction* view = window_.CommandAction[shell::kViewFullScreen]) {
+            if (setAside) {
+                before = view->isEnabled();
+            }
+            view->setEnabled(setAside || before);
+        }
     };
     hooks.forwardKeys = [this](int key, Qt::KeyboardModifiers modifiers, QWidget*) {
         ForwardKey(key, modifiers);

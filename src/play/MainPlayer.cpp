@@ -386,6 +386,9 @@ void MainPlayer::ViewActualSize() {
 }
 
 void MainPlayer::ViewFullScreen() {
+    if (viewers_ && viewers_->BringBackFullScreen()) {
+        return;
+    }
     const std::optional<CurrentPlayer> target = FullScreenTargetOf(playback_.CurrentPlayer);
     if (!target) {
         return;

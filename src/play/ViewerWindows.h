@@ -46,6 +46,9 @@ public:
     // The element of the separate window or full screen starts playing unless it plays already
     // (a QuickTime VR movie never plays).
     virtual void PlayElement() = 0;
+    // "View Full Screen" while the full-screen view is set aside behind the main window: the
+    // view comes back in front. False when nothing was set aside.
+    virtual bool BringBackFullScreen() { return false; }
 };
 
 } // namespace kv::play

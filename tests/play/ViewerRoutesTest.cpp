@@ -16,6 +16,7 @@
 #include "shell/FM1.h"
 #include "support/TestDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -593,6 +594,43 @@ const ViewCommandCase kViewCommands[] = {
 
 INSTANTIATE_TEST_SUITE_P(FromEveryPlayer, ViewCommands, ::testing::ValuesIn(kViewCommands),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl+Tab puts the full-screen view behind the main window; the main window's "View Full
+// Screen" brings the same view back in front, and Esc then leaves it.
+TEST_F(ViewerRoutes, CtrlTabSetsFullScreenAsideAndViewFullScreenBringsItBack) {
+    shell::FM1& window = Start();
+    session->settings.init.imageView = 2;
+    Select(window, "pic.bmp");
+    QWidget* fs = Form("frmFS");
+    ASSERT_NE(fs, nullptr);
+    ASSERT_TRUE(fs->isVisible());
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::FullScreenImage);
+    QAction* view = window.CommandAction[shell::kViewFullScreen];
+    ASSERT_NE(view, nullptr);
+    const bool viewEnabledBefore = view->isEnabled();
+
+    QTest::keyClick(fs, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(fs->isEnabled());
+    EXPECT_FALSE(Form("frmCover")->isEnabled());
+    EXPECT_TRUE(fs->isVisible());
+    EXPECT_TRUE(view->isEnabled());
+
+    window.FileCommand(shell::kViewFullScreen);
+    QApplication::processEvents();
+    EXPECT_TRUE(fs->isEnabled());
+    EXPECT_TRUE(fs->isVisible());
+    EXPECT_TRUE(Form("frmCover")->isEnabled());
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::FullScreenImage);
+    EXPECT_EQ(view->isEnabled(), viewEnabledBefore);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+
+    QTest::keyClick(fs, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(session->playback.CurrentPlayer, CurrentPlayer::NoPlayer);
+    EXPECT_EQ(VisibleForms(), std::vector<std::string>{});
+    EXPECT_FALSE(Form("frmCover")->isVisible());
+}
 
 // The video and animation windows copy their control's current frame.
 TEST_F(ViewerRoutes, CopyToClipboardTakesTheWindowsCurrentFrame) {

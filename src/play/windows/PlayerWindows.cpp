@@ -129,19 +129,13 @@ PlayerWindows::PlayerWindows(Playback& playback, const settings::InitOptions& in
     });
     connect(fs_->aaplay1, &media::VBAnimation::PlayEnd, this,
             [this] { AnimationEnded(*fs_->aaplay1); });
-    for (ViewerWindow* window :
-         {static_cast<ViewerWindow*>(fs_.get()), static_cast<ViewerWindow*>(cover_.get())}) {
-        connect(window, &ViewerWindow::FullScreenTabRequested, this, [this](int shiftState) {
-            // Ctrl+Tab sets the full-screen view aside behind the main window.
-            if (shiftState == 2 && hooks_.showMainWindow) {
-                hooks_.showMainWindow();
-            }
-        });
-    }
+    // Tab, the mouse and the user's close of the full-screen pair.
+    pair_ = std::make_unique<FullScreenPair>(*fs_, *cover_, playback_, hooks_);
 }
 
 PlayerWindows::~PlayerWindows() {
     follow_.stop();
+    pair_.reset();
     // The full-screen window is the cover's child: it goes first.
     fs_.reset();
     cover_.reset();
@@ -153,7 +147,10 @@ void PlayerWindows::ConnectViewer(ViewerWindow& window) {
             hooks_.forwardKeys(key, modifiers, from);
         }
     });
-    connect(&window, &ViewerWindow::CloseRequested, this, &PlayerWindows::UserClosed);
+    // The full-screen pair closes by its own rules.
+    if (&window != fs_.get() && &window != cover_.get()) {
+        connect(&window, &ViewerWindow::CloseRequested, this, &PlayerWindows::UserClosed);
+    }
     connect(&window, &ViewerWindow::ShowMainWindowRequested, this, [this] {
         if (hooks_.showMainWindow) {
             hooks_.showMainWindow();
@@ -402,7 +399,7 @@ int PlayerWindows::OpenFullScreen(const ViewerOpen& open) {
         return refused;
     }
     if (hooks_.messageOwner) {
-        hooks_.messageOwner(cover_.get());
+        hooks_.messageOwner(pair_->MessageOwner());
     }
     StartFullScreenPlay();
     return 1;
@@ -742,6 +739,10 @@ void PlayerWindows::ShowImageAgain(int dither, int reduce, int increase) {
     ApplyColourChoices(*im_->ImageMan1, dither, reduce, increase);
 }
 
+bool PlayerWindows::BringBackFullScreen() {
+    return pair_->BringBack();
+}
+
 void PlayerWindows::UserClosed() {
     if (hooks_.closeMedia) {
         hooks_.closeMedia();
@@ -807,6 +808,7 @@ void PlayerWindows::Close(CurrentPlayer player) {
     if (fs_->isVisible()) {
         fs_->Unload();
     }
+    pair_->Reset();
     closing_ = false;
 }
 
@@ -814,6 +816,7 @@ void PlayerWindows::UnloadCover() {
     if (cover_->isVisible()) {
         cover_->Unload();
     }
+    pair_->Reset();
     if (hooks_.messageOwner) {
         hooks_.messageOwner(nullptr);
     }

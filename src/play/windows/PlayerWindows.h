@@ -6,6 +6,7 @@
 #include "play/WindowPlayback.h"
 #include "play/windows/AA.h"
 #include "play/windows/AVI.h"
+#include "play/windows/FullScreenPair.h"
 #include "play/windows/frmCover.h"
 #include "play/windows/frmFS.h"
 #include "play/windows/frmIM.h"
@@ -62,6 +63,9 @@ struct ViewerHooks {
     std::function<void(int action)> showCommand;
     std::function<void()> toggleShowControl;
     std::function<void()> exitShow;
+    // The full-screen view went behind the main window (Ctrl+Tab) or came back: the main
+    // window's "View Full Screen" brings it back while it is set aside.
+    std::function<void(bool setAside)> fullScreenSetAside;
 };
 
 // What the opens read of the session each time.
@@ -88,12 +92,14 @@ public:
     void PlayElement() override;
     QImage ElementPicture(info::CurrentPlayer player) override;
     void ShowImageAgain(int dither, int reduce, int increase) override;
+    bool BringBackFullScreen() override;
 
     AVI& VideoWindow() { return *avi_; }
     AA& AnimationWindow() { return *aa_; }
     frmIM& ImageWindow() { return *im_; }
     frmFS& FullScreen() { return *fs_; }
     frmCover& Cover() { return *cover_; }
+    FullScreenPair& FullScreenView() { return *pair_; }
     // The control of the open animation, in its window or full screen; null otherwise.
     media::VBAnimation* CurrentAnimation();
 
@@ -151,6 +157,7 @@ private:
     // The cover goes after the full-screen window, its child.
     std::unique_ptr<frmCover> cover_;
     std::unique_ptr<frmFS> fs_;
+    std::unique_ptr<FullScreenPair> pair_;
     std::unique_ptr<StripButtons> aviButtons_;
     std::unique_ptr<StripButtons> aaButtons_;
     bool closing_ = false;

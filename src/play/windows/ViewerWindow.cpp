@@ -40,8 +40,9 @@ void ViewerWindow::UserClose() {
 }
 
 bool ViewerWindow::event(QEvent* event) {
-    // Tab is one of the window's keys, not a move between its controls.
-    if (event->type() == QEvent::KeyPress) {
+    // Tab is one of the window's keys, not a move between its controls; a disabled window
+    // takes no key at all.
+    if (event->type() == QEvent::KeyPress && isEnabled()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key);
@@ -99,6 +100,9 @@ void ViewerWindow::mousePressEvent(QMouseEvent* event) {
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
     // The press is the window's: taken here, it does not reach the window a second time.
     if (event->type() == QEvent::MouseButtonPress) {
+        if (!isEnabled()) {
+            return true;
+        }
         emit MousePressed(ButtonNumber(static_cast<QMouseEvent*>(event)->button()));
         return true;
     }
