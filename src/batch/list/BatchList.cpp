@@ -66,6 +66,10 @@ BatchList::BatchList(app::Session& session, shell::FM1& window, BatchPage& page)
     connectButton(page.Image6[2], &BatchList::MoveBatchEntryUp);
     connectButton(page.Image6[3], &BatchList::MoveBatchEntryDown);
     connectButton(page.PlayBatch, &BatchList::PlayBatch);
+    // The start-up sets the same name once the settings are read.
+    if (session.currentBatchName.isEmpty()) {
+        session.currentBatchName = QStringLiteral("DEFAULT.KVB");
+    }
     page.BatchName->setText(session.currentBatchName);
     UpdateBatchButtons();
 }
@@ -287,6 +291,11 @@ void BatchList::SaveBatch() {
     if (SaveBatchFile(path)) {
         session_.currentBatchName = BatchTitleOf(path);
         page_.BatchName->setText(session_.currentBatchName);
+        // A batch file saved into the open folder shows in its list.
+        if (common::WithSlash(common::DirectoryOf(path)) ==
+            common::WithSlash(session_.currentDir)) {
+            window_.RefreshFileList();
+        }
     }
 }
 

@@ -92,8 +92,8 @@ void BatchPage::Place() {
     }
     PlayBatch->setGeometry(left + 4 * 28 + 4, 88, 28, 26);
     CountLabel->setGeometry(left + 150, 90, 36, 22);
-    LblBatchCurName->setGeometry(list.left() + 2, list.bottom() + 6, 120, 20);
-    BatchName->setGeometry(list.left() + 126, list.bottom() + 6, list.width() - 126, 20);
+    LblBatchCurName->setGeometry(list.left() + 2, list.bottom() + 6, 140, 20);
+    BatchName->setGeometry(list.left() + 146, list.bottom() + 6, list.width() - 146, 20);
     const QRect launch = window_.CmdLaunch.geometry();
     CmdAdd2Batch->setGeometry(launch.right() + 6, launch.top(), 90, launch.height());
 }
