@@ -19,6 +19,7 @@
 #include "shell/prefs/Preferences.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalBlocker>
 #include <sys/stat.h>
 
@@ -31,6 +32,12 @@ namespace kvb = formats::kvb;
 bool Exists(const QByteArray& path) {
     struct stat st {};
     return ::lstat(path.constData(), &st) == 0;
+}
+
+// An entry's full path: its stored bytes, or its text for an entry put in as text only.
+QByteArray EntryPathOf(const QListWidgetItem& item) {
+    const QVariant stored = item.data(Qt::UserRole);
+    return stored.isValid() ? stored.toByteArray() : QFile::encodeName(item.text());
 }
 
 // The hourglass while a batch file is read or written, on every way out.
@@ -79,7 +86,7 @@ std::vector<QByteArray> BatchList::Entries() const {
     const QListWidget& list = window_.LstBatch;
     entries.reserve(static_cast<std::size_t>(list.count()));
     for (int row = 0; row < list.count(); ++row) {
-        entries.push_back(list.item(row)->data(Qt::UserRole).toByteArray());
+        entries.push_back(EntryPathOf(*list.item(row)));
     }
     return entries;
 }
@@ -433,7 +440,7 @@ bool BatchList::AskAboutMissingEntries() {
     bool missing = false;
     for (int row = 0; row < list.count() && !missing; ++row) {
         const QListWidgetItem* item = list.item(row);
-        missing = item->isSelected() && !Exists(item->data(Qt::UserRole).toByteArray());
+        missing = item->isSelected() && !Exists(EntryPathOf(*item));
     }
     if (!missing) {
         return false;
