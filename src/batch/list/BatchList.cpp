@@ -420,7 +420,8 @@ bool BatchList::SaveBatchFile(const QByteArray& path) {
         int error = 0;
         {
             Hourglass busy;
-            error = kvb::WriteBatchBytes(path.toStdString(), bytes);
+            error = hooks.writeIo ? kvb::WriteBatchBytes(path.toStdString(), bytes, *hooks.writeIo)
+                                  : kvb::WriteBatchBytes(path.toStdString(), bytes);
         }
         if (error == 0) {
             return true;

@@ -9,6 +9,9 @@
 namespace kv::app {
 class Session;
 }
+namespace kv::formats::kvb {
+class BatchWriteIo;
+}
 namespace kv::shell {
 class FM1;
 }
@@ -31,6 +34,8 @@ struct BatchListHooks {
     std::function<QByteArray(BatchDialogMode mode)> chooseBatchFile;
     // After a batch file's settings were taken: the window shows them.
     std::function<void()> settingsApplied;
+    // The calls batch files are written with; null: the system's.
+    formats::kvb::BatchWriteIo* writeIo = nullptr;
 };
 
 // The batch list `LstBatch` and its commands. Each entry holds its full path as bytes in

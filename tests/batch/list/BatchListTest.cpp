@@ -3,6 +3,7 @@
 #include "common/DisplayName.h"
 #include "common/SignedNumber.h"
 #include "platform/desktop/MessageStyle.h"
+#include "platform/formats/FaultyBatchIo.h"
 #include "shell/CommandsProgram.h"
 #include "shell/pictures/PictureButton.h"
 
@@ -471,6 +472,50 @@ TEST_F(BatchListTest, AFailedSaveIsToldAndLeavesTheBatchNameAndNoFile) {
     EXPECT_FALSE(std::filesystem::exists(home.path() / "gone"));
     EXPECT_EQ(session->currentBatchName, "DEFAULT.KVB");
 }
+
+struct SaveFaultCase {
+    const char* name;
+    void (*arm)(formats::kvb::test::FaultyBatchIo&);
+};
+
+class BatchSaveFault : public BatchListTest, public ::testing::WithParamInterface<SaveFaultCase> {};
+
+TEST_P(BatchSaveFault, IsToldAndLeavesTheOldFileTheBatchNameAndNoTemporaryFile) {
+    shell::FM1& window = Started();
+    const std::filesystem::path folder = home.MakeDir("lists");
+    const std::string old = KvbText({"/old/entry.bmp"});
+    home.Write("lists/kept.kvb", old);
+    formats::kvb::test::FaultyBatchIo io;
+    GetParam().arm(io);
+    list->hooks.writeIo = &io;
+    Fill(window, {"a.bmp", "b.bmp", "c.bmp"});
+    chosen = QByteArray::fromStdString((folder / "kept.kvb").string());
+    // Yes to replacing, then give up at the file error.
+    handles.prompter->replies = {platform::kReplyYes, platform::kReplyCancel};
+    Click(window, "Image6(1)");
+    ASSERT_EQ(handles.prompter->shown.size(), 2u);
+    EXPECT_EQ(handles.prompter->shown[0].title, "Saving Batch");
+    EXPECT_EQ(handles.prompter->shown[1].title, "File Error");
+    EXPECT_EQ(home.Read("lists/kept.kvb"), old);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"kept.kvb"});
+    EXPECT_EQ(session->currentBatchName, "DEFAULT.KVB");
+    EXPECT_EQ(Control<QLabel>(window, "BatchName")->text(), "DEFAULT.KVB");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BatchSaveFault,
+                         ::testing::Values(SaveFaultCase{"DiskFull",
+                                                         [](formats::kvb::test::FaultyBatchIo& io) {
+                                                             io.failWritesAfter = 40;
+                                                         }},
+                                           SaveFaultCase{"ReadOnlyTarget",
+                                                         [](formats::kvb::test::FaultyBatchIo& io) {
+                                                             io.createError = EROFS;
+                                                         }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchListTest, ACancelledDialogDoesNothing) {
     shell::FM1& window = Started();

@@ -1,5 +1,6 @@
 #include "platform/formats/kvb/BatchFile.h"
 
+#include "platform/formats/FaultyBatchIo.h"
 #include "platform/formats/kvb/BatchFileIo.h"
 #include "platform/formats/kvb/EntryLookup.h"
 #include "support/TestDir.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace kv::formats::kvb;
+using kv::formats::kvb::test::FaultyBatchIo;
 
 namespace {
 
@@ -129,34 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The file on disk: read back, written whole or not at all.
-
-// The real calls, with the faults a test asks for.
-class FaultyBatchIo : public BatchWriteIo {
-public:
-    int createError = 0;            // the temporary file cannot be made (read-only folder)
-    long long failWritesAfter = -1; // writes fail with ENOSPC after this many bytes
-    int renameError = 0;
-    long long written = 0;
-
-    int CreateTemporary(std::string& pattern) override {
-        return createError ? -createError : BatchWriteIo::CreateTemporary(pattern);
-    }
-    ssize_t Write(int fd, const void* data, std::size_t length) override {
-        if (failWritesAfter >= 0) {
-            const long long room = failWritesAfter - written;
-            if (room <= 0) {
-                return -ENOSPC;
-            }
-            length = std::min<std::size_t>(length, static_cast<std::size_t>(room));
-        }
-        const ssize_t n = BatchWriteIo::Write(fd, data, length);
-        written += n > 0 ? n : 0;
-        return n;
-    }
-    int Rename(const std::string& from, const std::string& to) override {
-        return renameError ? -renameError : BatchWriteIo::Rename(from, to);
-    }
-};
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
