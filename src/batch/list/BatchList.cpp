@@ -208,40 +208,21 @@ void BatchList::ClearBatch() {
 }
 
 void BatchList::MoveBatchEntryUp() {
-    if (!Starting(nullptr)) {
-        return;
-    }
-    QListWidget& list = window_.LstBatch;
-    const int current = list.currentRow();
-    const MoveCheck move =
-        CheckMove(list.count(), current, static_cast<int>(list.selectedItems().size()), -1);
-    if (move.beep) {
-        Beep();
-    }
-    if (move.to < 0) {
-        return;
-    }
-    window_.CloseMedia();
-    {
-        const QSignalBlocker quiet(list);
-        // The entry above goes below: the selected one is now one place higher.
-        list.insertItem(current, list.takeItem(move.to));
-        list.setCurrentRow(move.to, QItemSelectionModel::ClearAndSelect);
-    }
-    shell::Selection& selection = session_.selection;
-    selection.LastShownFile.clear();
-    selection.SelectedIndices = {move.to};
-    window_.Label1.setText(shell::IndexText(move.to));
+    MoveEntry(-1);
 }
 
 void BatchList::MoveBatchEntryDown() {
+    MoveEntry(+1);
+}
+
+void BatchList::MoveEntry(int direction) {
     if (!Starting(nullptr)) {
         return;
     }
     QListWidget& list = window_.LstBatch;
     const int current = list.currentRow();
     const MoveCheck move =
-        CheckMove(list.count(), current, static_cast<int>(list.selectedItems().size()), +1);
+        CheckMove(list.count(), current, static_cast<int>(list.selectedItems().size()), direction);
     if (move.beep) {
         Beep();
     }
@@ -251,6 +232,7 @@ void BatchList::MoveBatchEntryDown() {
     window_.CloseMedia();
     {
         const QSignalBlocker quiet(list);
+        // The neighbour takes the selected entry's place, so the selected one moves.
         list.insertItem(current, list.takeItem(move.to));
         list.setCurrentRow(move.to, QItemSelectionModel::ClearAndSelect);
     }

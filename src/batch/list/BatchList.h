@@ -62,7 +62,7 @@ public:
     void UpdateBatchButtons();
 
     // Adds the entries of the batch file at `path`, whole or not at all; false (after the
-    // message) when it does not load. `title` becomes the batch name when it loads.
+    // message) when it does not load. The file's title becomes the batch name when it loads.
     bool LoadBatchFile(const QByteArray& path);
     // Writes the list to `path`; false when nothing was written (the user kept the file there,
     // or writing failed, which was told).
@@ -83,6 +83,8 @@ private:
     void Beep();
     void PlayMessageSound(int kind);
     void RemoveRows(const std::vector<int>& steps);
+    // Move Up (-1) or Move Down (+1).
+    void MoveEntry(int direction);
 
     app::Session& session_;
     shell::FM1& window_;
