@@ -255,6 +255,34 @@ def rc_bb2():
     return 28, 26, cells
 
 
+# The batch list's image buttons, 24 x 22, in threes (released, pressed, greyed): 0 Move Up,
+# 3 Move Down, 6 Open Batch, 15 Save Batch; 9 and 12 are plain faces.
+BATCH = [
+    # move up: an arrow pointing up over a list line
+    lambda c: (f'<path d="M12 4 L18 11 H14 V16 H10 V11 H6 Z" fill="{c}"/>'
+               f'<path d="M6 19 H18" stroke="{c}" stroke-width="1.5"/>'),
+    # move down: an arrow pointing down under a list line
+    lambda c: (f'<path d="M6 4 H18" stroke="{c}" stroke-width="1.5"/>'
+               f'<path d="M12 19 L18 12 H14 V7 H10 V12 H6 Z" fill="{c}"/>'),
+    # open batch: an open folder
+    lambda c: (f'<path d="M4 7 H9 L11 9 H19 V18 H4 Z" fill="{"#ffff80" if c == INK else "none"}" stroke="{c}"/>'
+               f'<path d="M4 18 L7 12 H21 L19 18 Z" fill="{"#e0c040" if c == INK else "none"}" stroke="{c}"/>'),
+    None,
+    None,
+    # save batch: a floppy disk
+    lambda c: (f'<rect x="5" y="4" width="14" height="14" fill="{"#4040c0" if c == INK else "none"}" stroke="{c}"/>'
+               f'<rect x="8" y="4" width="8" height="5" fill="#ffffff" stroke="{c}"/>'
+               f'<rect x="8" y="12" width="8" height="6" fill="{c}"/>'),
+]
+
+
+def pic_batch():
+    cells = []
+    for glyph in BATCH:
+        cells += [with_states(glyph or (lambda c: ""), 24, 22, s) for s in ("up", "down", "grey")]
+    return 24, 22, cells
+
+
 def write_strip(folder, name, strip):
     w, h, cells = strip
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * len(cells)}" height="{h}" '
@@ -275,6 +303,7 @@ def main():
     write_strip(folder, "PicClip7", pic_clip7())
     write_strip(folder, "rcBB", rc_bb())
     write_strip(folder, "rcBB2", rc_bb2())
+    write_strip(folder, "PicBatch", pic_batch())
 
 
 if __name__ == "__main__":

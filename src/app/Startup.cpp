@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/BatchListWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
@@ -89,6 +90,7 @@ Program::Outcome Program::StartProgram() {
     viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
     player_->SetViewerWindows(&viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
+    WireBatchList(session_, *mainWindow_, player_.get());
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
         [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },

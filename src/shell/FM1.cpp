@@ -772,6 +772,9 @@ void FM1::UpdateSelection(int list) {
                 selection.SelectedBytes += FileLength(name);
             }
         }
+        if (list == kBatchList && missingBatchEntry && missingBatchEntry()) {
+            return;
+        }
     }
     selection.SelectedCount = static_cast<int>(selection.SelectedNames.size());
     DriveSize.setText(SelectionSummary(selection.SelectedCount, selection.SelectedBytes));

@@ -123,6 +123,9 @@ public:
     // The show's transport (0 play/pause, 1 stop, 2 first, 3 previous, 4 next, 5 last) over the
     // active list; empty until the show is wired.
     std::function<void(int action)> autoPlayCommand;
+    // A selection in the batch list holds an entry whose file is gone: true when the user was
+    // asked about it, and the selection is then not shown.
+    std::function<bool()> missingBatchEntry;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 

@@ -66,8 +66,9 @@ MainWindowRects LayOutMainWindow(QSize client, bool expanded) {
     r.FileFound = {418 + right, 64, 200, 20};
     r.Label2First = {418 + right, 88, 60, 20};
     r.Label2Second = {484 + right, 88, 60, 20};
-    r.Panel3D3 = {4, 4, 620 + right, 114 + page};
-    r.LstBatch = {3, 3, 614 + right, 108 + page}; // inside Panel3D3
+    // The batch buttons stand right of the list, the batch name below it.
+    r.Panel3D3 = {4, 4, 420 + right, 90 + page};
+    r.LstBatch = {3, 3, 414 + right, 84 + page}; // inside Panel3D3
     r.InfoPanel1 = {2, 2, 624 + right, 118 + page};
     return r;
 }
