@@ -117,8 +117,11 @@ void RemoteControl::ElementShown() {
     if (opened.enabled >= 0) {
         controls_.Sld_Volume.setEnabled(opened.enabled == 1);
     }
-    // The element's control starts at the remembered volume.
-    ApplyVolumeSlider();
+    // The element's control starts at the remembered volume. A slider left silent shows no
+    // volume of the element (a wave file without a device): it is not applied.
+    if (opened.enabled == 1) {
+        ApplyVolumeSlider();
+    }
 }
 
 void RemoteControl::ElementClosed() {

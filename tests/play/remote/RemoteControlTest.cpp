@@ -86,7 +86,7 @@ protected:
         options.programHome = QString::fromStdString(home.path().string());
         options.shareDir = QStringLiteral(KV_SOURCE_DIR);
         options.effects = false;
-        options.headlessMedia = true;
+        options.headlessMedia = headless;
         options.windowsKind = kind;
         platform::Services services;
         handles = platform::MakeScriptedServices(services);
@@ -117,6 +117,8 @@ protected:
 
     test::TestDir home;
     std::filesystem::path tree;
+    // False: the devices are the ones SYSTEM.INI names.
+    bool headless = true;
     platform::ScriptedServices handles{};
     std::unique_ptr<app::Session> session;
     std::unique_ptr<app::Program> program;
@@ -150,6 +152,19 @@ TEST_F(Remote, AWaveFileTakesItsVolumeAndTheSliderSetsTheWaveOutputLevel) {
     window.CloseMedia();
     EXPECT_FALSE(slider.isEnabled());
     EXPECT_EQ(slider.value(), 1000);
+}
+
+TEST_F(Remote, AWaveFileWithoutADeviceKeepsItsVolume) {
+    home.Write("SYSTEM.INI", "[mci]\nWaveAudio=none\nSequencer=none\n");
+    headless = false;
+    shell::FM1& window = Start(settings::WindowsKind::Win31, "dV=100200300040\n");
+    auto& slider = Control<QSlider>(window, "Sld_Volume");
+    Select(window, "sound.wav");
+    ASSERT_EQ(session->playback.CurrentPlayer, CurrentPlayer::PreviewAudioWav);
+    EXPECT_EQ(slider.value(), 1000);
+    EXPECT_FALSE(slider.isEnabled());
+    EXPECT_EQ(session->settings.volumes, (settings::Volumes{100, 200, 300, 40}));
+    EXPECT_EQ(media::waveOutGetVolume(0), 0xFFFFFFFFu);
 }
 
 TEST_F(Remote, TheSliderDoesNothingForMidi) {
