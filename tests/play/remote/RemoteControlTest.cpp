@@ -6,7 +6,9 @@
 #include "fixtures/MovieFixtures.h"
 #include "fixtures/RiffFixtures.h"
 #include "platform/desktop/ScriptedServices.h"
+#include "platform/media/DefaultEngines.h"
 #include "platform/media/MCIWND.h"
+#include "platform/media/MpvPlaybackEngine.h"
 #include "platform/media/QTMovie.h"
 #include "platform/media/WaveOutVolume.h"
 #include "platform/profile/PrivateProfile.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -152,6 +155,42 @@ TEST_F(Remote, AWaveFileTakesItsVolumeAndTheSliderSetsTheWaveOutputLevel) {
     window.CloseMedia();
     EXPECT_FALSE(slider.isEnabled());
     EXPECT_EQ(slider.value(), 1000);
+}
+
+// The movie engine's own volume property follows the slider while a sound or a video plays.
+TEST_F(Remote, ThePlayingEnginesVolumeFollowsTheSlider) {
+    shell::FM1& window = Start(settings::WindowsKind::Win95);
+    auto& device = Control<media::MCIWND>(window, "AVIplyr");
+    media::MpvPlaybackEngine* engine = nullptr;
+    device.SetEngineFactory(
+        [&engine, factory = media::DefaultEngineFactory(true)](
+            const media::PlaybackRequest& request, media::PlaybackEvents events) {
+            auto made = factory(request, std::move(events));
+            engine = dynamic_cast<media::MpvPlaybackEngine*>(made.get());
+            return made;
+        });
+    auto& slider = Control<QSlider>(window, "Sld_Volume");
+    auto& play = Control<QPushButton>(window, "CmdMCI(0)");
+    Select(window, "sound.wav");
+    play.click();
+    ASSERT_NE(engine, nullptr);
+    // Full device volume times the wave output's level: 64 x 500 of 65535.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->Volume() == 488; }, 5000)) << engine->Volume();
+    Move(slider, 750);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->Volume() == 244; }, 5000)) << engine->Volume();
+    Move(slider, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->Volume() == 1000; }, 5000))
+        << engine->Volume();
+    Control<QPushButton>(window, "CmdMCI(1)").click();
+
+    // A video plays at its own volume, whatever the wave output's level.
+    Select(window, "clip.avi");
+    Move(slider, 198);
+    play.click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->Volume() == 802; }, 5000)) << engine->Volume();
+    Move(slider, 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->Volume() == 400; }, 5000)) << engine->Volume();
+    Control<QPushButton>(window, "CmdMCI(1)").click();
 }
 
 TEST_F(Remote, AWaveFileWithoutADeviceKeepsItsVolume) {
