@@ -1038,7 +1038,8 @@ void MainPlayer::OnSliderMoved(int value) {
 }
 
 void MainPlayer::OnDevicePosition(std::int64_t position) {
-    if (!IsPreviewDevice() || (playback_.UserHalted && Sld_MCI.isSliderDown())) {
+    if (!IsPreviewDevice() || (playback_.UserHalted && Sld_MCI.isSliderDown()) ||
+        playback_.VolumeSliderHeld) {
         return;
     }
     SetSliderByProgram(SliderValueOf(position, playback_.PositionScale));

@@ -10,12 +10,18 @@ namespace kv::play::remote {
 
 using info::CurrentPlayer;
 
-RemoteControl::RemoteControl(RemoteControls controls, RemotePlayers players,
-                             const Playback& playback, settings::Volumes& volumes,
-                             AudioStreamMenu& streams)
+RemoteControl::RemoteControl(RemoteControls controls, RemotePlayers players, Playback& playback,
+                             settings::Volumes& volumes, AudioStreamMenu& streams)
     : controls_(controls), players_(std::move(players)), playback_(playback), volumes_(volumes),
       streams_(streams), slider_(controls.Sld_Volume, volumes) {
     connect(&controls_.Sld_Volume, &QSlider::valueChanged, this, &RemoteControl::OnSliderChanged);
+    // While the user holds the slider the preview's position slider stays where it is.
+    connect(&controls_.Sld_Volume, &QSlider::sliderPressed, this,
+            [this] { playback_.VolumeSliderHeld = true; });
+    connect(&controls_.Sld_Volume, &QSlider::sliderReleased, this,
+            [this] { playback_.VolumeSliderHeld = false; });
+    controls_.Sld_Volume.setToolTip(QStringLiteral("Volume"));
+    controls_.Sld_Volume.setAccessibleName(QStringLiteral("Volume"));
     if (players_.previewDevice) {
         // A device that starts playing takes the slider's volume (the engine may be new).
         connect(players_.previewDevice, &media::MCIWND::ModeChange, this,

@@ -44,7 +44,7 @@ struct RemotePlayers {
 class RemoteControl final : public QObject {
     Q_OBJECT
 public:
-    RemoteControl(RemoteControls controls, RemotePlayers players, const Playback& playback,
+    RemoteControl(RemoteControls controls, RemotePlayers players, Playback& playback,
                   settings::Volumes& volumes, AudioStreamMenu& streams);
     ~RemoteControl() override;
 
@@ -70,7 +70,7 @@ private:
 
     RemoteControls controls_;
     RemotePlayers players_;
-    const Playback& playback_;
+    Playback& playback_;
     settings::Volumes& volumes_;
     AudioStreamMenu& streams_;
     VolumeSlider slider_;

@@ -38,11 +38,11 @@ std::string Text(const test::Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// 0.3 s of 16-bit mono silence.
-std::string ShortWave() {
+// `tenths` tenths of a second of 16-bit mono silence.
+std::string Wave(int tenths = 3) {
     test::WavLayout layout;
     layout.format = test::WaveFormatOf(1, 1, 22050, 16);
-    layout.dataBytes = 22050 * 2 * 3 / 10;
+    layout.dataBytes = 22050 * 2 * static_cast<std::uint32_t>(tenths) / 10;
     return Text(test::BuildWav(layout));
 }
 
@@ -68,7 +68,8 @@ protected:
     void SetUp() override {
         home.MakeDir("windows");
         tree = home.MakeDir("tree");
-        home.Write("tree/sound.wav", ShortWave());
+        home.Write("tree/sound.wav", Wave());
+        home.Write("tree/long.wav", Wave(30));
         home.Write("tree/tune.mid", ShortSequence());
         home.Write("tree/clip.avi", Video(1));
         home.Write("tree/three.avi", Video(3));
@@ -190,6 +191,25 @@ TEST_F(Remote, ThePlayingEnginesVolumeFollowsTheSlider) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return engine->Volume() == 802; }, 5000)) << engine->Volume();
     Move(slider, 600);
     EXPECT_TRUE(QTest::qWaitFor([&] { return engine->Volume() == 400; }, 5000)) << engine->Volume();
+    Control<QPushButton>(window, "CmdMCI(1)").click();
+}
+
+TEST_F(Remote, ThePositionSliderStaysWhileTheVolumeSliderIsHeld) {
+    shell::FM1& window = Start(settings::WindowsKind::Win95);
+    auto& device = Control<media::MCIWND>(window, "AVIplyr");
+    auto& position = Control<QSlider>(window, "Sld_MCI");
+    auto& volume = Control<QSlider>(window, "Sld_Volume");
+    Select(window, "long.wav");
+    int reports = 0;
+    QObject counting; // goes before the count, and takes the connection with it
+    QObject::connect(&device, &media::MCIWND::PositionChange, &counting, [&] { ++reports; });
+    volume.setSliderDown(true);
+    Control<QPushButton>(window, "CmdMCI(0)").click();
+    const int held = position.value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device.Position() > 300 && reports >= 3; }, 5000));
+    EXPECT_EQ(position.value(), held);
+    volume.setSliderDown(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position.value() > held; }, 5000));
     Control<QPushButton>(window, "CmdMCI(1)").click();
 }
 
