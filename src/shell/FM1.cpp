@@ -159,6 +159,8 @@ void FM1::BuildControls() {
     Place(CmdAudStream, &PanEx1_3, "CmdAudStream");
     CmdAudStream.setText("Stream");
     CmdAudStream.setFocusPolicy(Qt::NoFocus);
+    Label10.hide();
+    PanEx1_3.hide();
     Place(CmdLaunch, c, "CmdLaunch");
     CmdLaunch.setText("&Launch");
     CmdLaunch.setEnabled(false);
