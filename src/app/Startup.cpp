@@ -2,6 +2,7 @@
 
 #include "app/BatchListWiring.h"
 #include "app/InfoRoutineSet.h"
+#include "app/RemoteWiring.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
 #include "app/ViewerWiring.h"
@@ -27,6 +28,7 @@ namespace kv::app {
 Program::Program(Session& session) : session_(session) {}
 
 Program::~Program() {
+    remote_.reset();
     // The player closes its element into the separate windows before they go.
     player_.reset();
     viewers_.reset();
@@ -89,6 +91,7 @@ Program::Outcome Program::StartProgram() {
                                                  *services.prompter, std::move(setup));
     viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
     player_->SetViewerWindows(&viewers_->Windows());
+    remote_ = std::make_unique<RemoteWiring>(session_, *mainWindow_, *player_, viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
     WireBatchList(session_, *mainWindow_, player_.get());
     mainWindow_->infoRoutines = PanelInfoRoutines(
@@ -101,6 +104,7 @@ Program::Outcome Program::StartProgram() {
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
         mainWindow_->SetPlayer(nullptr);
+        remote_.reset();
         player_.reset();
         viewers_.reset();
         mainWindow_.reset();

@@ -27,9 +27,15 @@ void AudioStreamMenu::SetAudioStreamItems(int streamCount) {
     }
     mnuSA[1]->setChecked(count_ > 1);
     mnuSetAudio.setEnabled(count_ > 1);
+    if (itemsShown) {
+        itemsShown(count_ > 1);
+    }
 }
 
 void AudioStreamMenu::SelectAudioStream(int index) {
+    if (mnuSA.find(index) == mnuSA.end()) {
+        return;
+    }
     if (selectStream) {
         selectStream(mnuSA[index]->data().toInt());
     }

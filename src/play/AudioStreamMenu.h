@@ -19,6 +19,9 @@ public:
     QMenu mnuSetAudio;
     std::map<int, QAction*> mnuSA;
     std::function<void(int stream)> selectStream;
+    // Told whether the menu has more than one stream, after every change of its items (the
+    // main window shows its stream button while it has).
+    std::function<void(bool shown)> itemsShown;
 
 private:
     int count_ = 1;

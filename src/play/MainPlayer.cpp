@@ -192,6 +192,7 @@ bool MainPlayer::ShowMediaFile(const QByteArray& path) {
             }
             playback_.CurrentPath = path;
             InfoOnlyContinuation();
+            emit ElementShown();
             return true;
         }
         if (!S_ISREG(st.st_mode)) {
@@ -199,7 +200,9 @@ bool MainPlayer::ShowMediaFile(const QByteArray& path) {
         }
         break;
     }
-    return ShowRouted(path);
+    const bool shown = ShowRouted(path);
+    emit ElementShown();
+    return shown;
 }
 
 bool MainPlayer::ShowRouted(const QByteArray& path) {
@@ -342,14 +345,13 @@ bool MainPlayer::Reopen(CurrentPlayer player) {
     struct RestoreCursor {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restoreCursor;
-    switch (OpenInViewer(player, extension)) {
-    case Opened::Refused:
-        return false;
-    case Opened::InfoOnly:
+    const Opened opened = OpenInViewer(player, extension);
+    if (opened == Opened::InfoOnly) {
         InfoOnlyContinuation();
+    }
+    emit ElementShown();
+    if (opened != Opened::Shown) {
         return false;
-    case Opened::Shown:
-        break;
     }
     SetMenuItem(4, true);
     window_.RefreshFileInfo();
@@ -732,6 +734,7 @@ void MainPlayer::CloseMedia() {
     playback_.CurrentPlayer = CurrentPlayer::NoPlayer;
     streams_.Reset();
     MCI_Str.clear();
+    emit ElementClosed();
 }
 
 void MainPlayer::ResetMainTransport() {
@@ -1038,7 +1041,8 @@ void MainPlayer::OnSliderMoved(int value) {
 }
 
 void MainPlayer::OnDevicePosition(std::int64_t position) {
-    if (!IsPreviewDevice() || (playback_.UserHalted && Sld_MCI.isSliderDown())) {
+    if (!IsPreviewDevice() || (playback_.UserHalted && Sld_MCI.isSliderDown()) ||
+        playback_.VolumeSliderHeld) {
         return;
     }
     SetSliderByProgram(SliderValueOf(position, playback_.PositionScale));

@@ -84,6 +84,13 @@ public:
     Playback& State() { return playback_; }
     AudioStreamMenu& AudioStreams() { return streams_; }
 
+signals:
+    // After every open (shown, information only or refused; also View 1:1 and View Full
+    // Screen) and after every close: the volume slider follows the play state.
+    void ElementShown();
+    void ElementClosed();
+
+public:
     // The preview controls, children of the main window's preview area. The panel goes last.
     QFrame Pan_MCI;
     media::MCIWND AVIplyr;

@@ -44,6 +44,9 @@ struct Playback {
     bool AutoPLAYActive = false;
     // The file the element was opened from, as stored.
     QByteArray CurrentPath;
+    // Set while the user holds the volume slider: the preview's position slider then does not
+    // follow the playing device.
+    bool VolumeSliderHeld = false;
 };
 
 } // namespace kv::play

@@ -151,6 +151,16 @@ void FM1::BuildControls() {
     Place(PanPreview, c, "PanPreview");
     PanPreview.setFrameShape(QFrame::Panel);
     PanPreview.setFrameShadow(QFrame::Sunken);
+    Place(Sld_Volume, c, "Sld_Volume");
+    Place(Label10, c, "Label10");
+    Label10.setText("Audio:");
+    Label10.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Place(PanEx1_3, c, "PanEx1(3)");
+    Place(CmdAudStream, &PanEx1_3, "CmdAudStream");
+    CmdAudStream.setText("Stream");
+    CmdAudStream.setFocusPolicy(Qt::NoFocus);
+    Label10.hide();
+    PanEx1_3.hide();
     Place(CmdLaunch, c, "CmdLaunch");
     CmdLaunch.setText("&Launch");
     CmdLaunch.setEnabled(false);
@@ -327,6 +337,10 @@ void FM1::LayOutControls() {
     Combo2.setGeometry(r.Combo2);
     PanPreview.setGeometry(r.PanPreview);
     CmdLaunch.setGeometry(r.CmdLaunch);
+    Sld_Volume.setGeometry(r.Sld_Volume);
+    Label10.setGeometry(r.Label10);
+    PanEx1_3.setGeometry(r.PanEx1_3);
+    CmdAudStream.setGeometry(0, 0, r.PanEx1_3.width(), r.PanEx1_3.height());
     InfoPanel1.SettingsArea->setGeometry(r.SettingsArea);
     FileSelected.setGeometry(r.FileSelected);
     DriveSize.setGeometry(r.DriveSize);

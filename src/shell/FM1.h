@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -147,6 +148,13 @@ public:
     QLabel Label1;
     QPushButton CmdLaunch;
     QFrame PanPreview; // the 174 x 148 preview area
+    // The audio remote control (play/remote drives them): the volume slider beside the preview
+    // area, and the stream button in PanEx1(3) with Label10, shown for a video with several
+    // audio streams.
+    QSlider Sld_Volume;
+    QLabel Label10;
+    QFrame PanEx1_3;
+    QPushButton CmdAudStream;
     std::array<QLabel, 4> PanTablbl;
     QPushButton CmdSearch;
     QLabel FileFound;

@@ -50,6 +50,9 @@ MainWindowRects LayOutMainWindow(QSize client, bool expanded) {
     r.Combo2 = {6, 214 + down, 80, 24};
     r.PanPreview = {452 + right, 6, 174, 148};
     r.CmdLaunch = {452 + right, 162, 84, 26};
+    r.Sld_Volume = {627 + right, 6, 13, 148};
+    r.Label10 = {540 + right, 162, 36, 26};
+    r.PanEx1_3 = {578 + right, 162, 56, 26};
     r.SettingsArea = {452 + right, 192, 182, 48};
     r.FileSelected = {6, 244 + down, 312 + extra.firstStatusWidth, 20};
     r.DriveSize = {322 + extra.firstStatusWidth, 244 + down, 312 + extra.secondStatusWidth, 20};

@@ -19,6 +19,7 @@ QSize StartClientSize(bool expanded);
 struct MainWindowRects {
     QRect Drive1, Dir1, FilePan, File1, Combo1, Combo2;
     QRect PanPreview, CmdLaunch, SettingsArea;
+    QRect Sld_Volume, Label10, PanEx1_3;
     QRect FileSelected, DriveSize, Label1;
     std::array<QRect, 4> PanTablbl;
     QRect page;

@@ -117,9 +117,13 @@ TEST(MainWindowLayout, FollowsTheClientEdgesWithoutOverlapsAtEverySize) {
                     EXPECT_GE(r.PanTablbl[0].top(), client.height());
                 }
                 const std::vector<QRect> top = {
-                    r.Drive1,       r.Dir1,         r.FilePan,      r.Combo1,    r.PanPreview,
-                    r.CmdLaunch,    r.SettingsArea, r.FileSelected, r.DriveSize, r.Label1,
-                    r.PanTablbl[0], r.PanTablbl[3], r.page};
+                    r.Drive1,     r.Dir1,       r.FilePan,      r.Combo1,
+                    r.PanPreview, r.CmdLaunch,  r.SettingsArea, r.FileSelected,
+                    r.DriveSize,  r.Label1,     r.PanTablbl[0], r.PanTablbl[3],
+                    r.page,       r.Sld_Volume, r.Label10,      r.PanEx1_3};
+                // The volume slider stands beside the preview, inside the client.
+                EXPECT_GT(r.Sld_Volume.left(), r.PanPreview.right());
+                EXPECT_LE(r.Sld_Volume.right(), client.width() - 1);
                 for (std::size_t i = 0; i < top.size(); ++i) {
                     for (std::size_t j = i + 1; j < top.size(); ++j) {
                         EXPECT_FALSE(top[i].intersects(top[j]))
