@@ -139,12 +139,11 @@ void Store::LoadSettings(WindowsKind kind, const MediaDeviceProbe& devices) {
     if (!windowsIni.soundsOn) {
         init.programSounds = 0;
     }
-    if (kind == WindowsKind::Win31) {
-        VolumeAtStart = ReadAtLeastDefault(kMain, "dV", kDefaultVolumeString);
-        if (!ApplyVolumeString(VolumeAtStart, &volumes)) {
-            VolumeAtStart = kDefaultVolumeString;
-            ApplyVolumeString(VolumeAtStart, &volumes);
-        }
+    // The remembered volumes are the engines' own on every kind, so every kind reads them.
+    VolumeAtStart = ReadAtLeastDefault(kMain, "dV", kDefaultVolumeString);
+    if (!ApplyVolumeString(VolumeAtStart, &volumes)) {
+        VolumeAtStart = kDefaultVolumeString;
+        ApplyVolumeString(VolumeAtStart, &volumes);
     }
     ReadPrograms();
     ReadLauncher();

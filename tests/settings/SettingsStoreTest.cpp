@@ -201,21 +201,23 @@ TEST(SettingsStore, UserProgramsAreCountedByTheirKeys) {
     EXPECT_EQ(SplitProgramValue("no separator").caption, "no separator");
 }
 
-TEST(SettingsStore, VolumesAreReadOnlyOnWindows31ButAlwaysWritten) {
+TEST(SettingsStore, VolumesAreReadAndWrittenOnEveryKind) {
     kv::test::TestDir dir;
-    dir.Write("VI95.INI", "[MAIN]\ndV=100200300100\n");
     FixedDevices devices;
-    Store win95(Q(dir.path()));
-    win95.LoadMainSettings("/home/user");
-    win95.LoadSettings(WindowsKind::Win95, devices);
-    EXPECT_EQ(win95.volumes, Volumes{});
-    ASSERT_TRUE(win95.SaveSettings("/data", {}).Complete());
-    EXPECT_EQ(win95.ReadIniText("MAIN", "dV", ""), "500500500150");
-
-    dir.Write("VI95.INI", "[MAIN]\ndV=100200300100\n");
-    Store win31(Q(dir.path()));
-    win31.LoadSettings(WindowsKind::Win31, devices);
-    EXPECT_EQ(win31.volumes, (Volumes{100, 200, 300, 100}));
+    for (const WindowsKind kind : {WindowsKind::Win95, WindowsKind::Win31, WindowsKind::WinNT}) {
+        dir.Write("VI95.INI", "[MAIN]\ndV=100200300100\n");
+        Store store(Q(dir.path()));
+        store.LoadMainSettings("/home/user");
+        store.LoadSettings(kind, devices);
+        EXPECT_EQ(store.volumes, (Volumes{100, 200, 300, 100}));
+        store.volumes.WaveVolume = 750;
+        ASSERT_TRUE(store.SaveSettings("/data", {}).Complete());
+        EXPECT_EQ(store.ReadIniText("MAIN", "dV", ""), "100750300100");
+    }
+    dir.Write("VI95.INI", "[MAIN]\ndV=12x\n");
+    Store bad(Q(dir.path()));
+    bad.LoadSettings(WindowsKind::Win95, devices);
+    EXPECT_EQ(bad.volumes, Volumes{});
 }
 
 TEST(SettingsStore, SaveWritesTheMainAndBatchKeysInOneBase) {

@@ -293,16 +293,16 @@ TEST_F(Remote, TheMovieSettingCarriesOverAVideoToTheNextMovie) {
     EXPECT_EQ(movie.Volume(), 150);
 }
 
-TEST_F(Remote, TheVolumesAreReadOnWin31OnlyAndWrittenOnExit) {
+TEST_F(Remote, TheVolumesAreReadAtStartAndWrittenOnExit) {
     {
         shell::FM1& window = Start(settings::WindowsKind::Win95, "dV=100200300040\n");
         Select(window, "sound.wav");
-        EXPECT_EQ(Control<QSlider>(window, "Sld_Volume").value(), 500);
+        EXPECT_EQ(Control<QSlider>(window, "Sld_Volume").value(), 1000 - 200);
         Move(Control<QSlider>(window, "Sld_Volume"), 250);
         window.close();
         EXPECT_TRUE(program->SettingsSaved());
         EXPECT_EQ(profile::GetPrivateProfileString("MAIN", "dV", "", home.path() / "VI95.INI").text,
-                  "500750500150");
+                  "100750300040");
     }
     program.reset();
     session.reset();
