@@ -15,6 +15,12 @@ batch::BatchList& WireBatchList(Session& session, shell::FM1& window, play::Main
     auto* list = new batch::BatchList(session, window, *page);
     if (player) {
         list->hooks.refuseDuringAutoPlay = [player] { return player->RefuseDuringAutoPLAY(); };
+        // A batch file chosen in the file list is opened into the batch list on its page.
+        player->openBatchFile = [list, &window](const QByteArray& path) {
+            window.SelectTab(3);
+            list->LoadBatchFile(path);
+            list->UpdateBatchButtons();
+        };
     }
     window.missingBatchEntry = [list] { return list->AskAboutMissingEntries(); };
     return *list;

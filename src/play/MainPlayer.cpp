@@ -305,6 +305,11 @@ bool MainPlayer::ShowRouted(const QByteArray& path) {
         playback_.CurrentPlayer = CurrentPlayer::InfoOnly;
         break;
     }
+    if (kind == shell::MediaKind::KindBatch && !playback_.AutoPLAYActive && openBatchFile) {
+        ShowToolbarModeOf(kind, extension, false);
+        openBatchFile(path);
+        return true;
+    }
     if (opened == Opened::Refused) {
         return false;
     }

@@ -51,6 +51,9 @@ public:
                platform::Prompter& prompter, PlayerSetup setup);
     ~MainPlayer() override;
 
+    // A batch file shown outside a show: its entries go into the batch list.
+    std::function<void(const QByteArray& path)> openBatchFile;
+
     bool ShowMediaFile(const QByteArray& path) override;
     void CloseMedia() override;
     info::CurrentPlayer Current() const override { return playback_.CurrentPlayer; }

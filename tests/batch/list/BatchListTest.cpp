@@ -5,6 +5,7 @@
 #include "platform/desktop/MessageStyle.h"
 #include "platform/formats/FaultyBatchIo.h"
 #include "shell/CommandsProgram.h"
+#include "shell/commands/ToolbarModes.h"
 #include "shell/pictures/PictureButton.h"
 
 #include <QLabel>
@@ -339,6 +340,24 @@ TEST_F(BatchListTest, SaveWritesTheListInCrLfAndOpenBringsItBack) {
     ASSERT_NE(LastMessage(), nullptr);
     EXPECT_EQ(LastMessage()->text, "Use Batch settings?");
     EXPECT_EQ(LastMessage()->title, "Update Current Profile");
+    EXPECT_TRUE(Control(window, "Image6(3)")->isEnabled());
+}
+
+TEST_F(BatchListTest, ABatchFileChosenInTheFileListOpensIntoTheBatchPage) {
+    shell::FM1& window = Started();
+    Fill(window, {"a.bmp", "c.bmp"});
+    chosen = PathOf("Two.KVB");
+    Click(window, "Image6(1)");
+    Click(window, "CmdBatch(2)");
+    window.RefreshFileList();
+    const int row = RowOf(window, "Two.KVB");
+    ASSERT_GE(row, 0) << "the file list shows batch files";
+    handles.prompter->replies = {platform::kReplyNo};
+    ClickRow(window, row);
+    EXPECT_EQ(Entries(window), Paths({"a.bmp", "c.bmp"}));
+    EXPECT_EQ(window.VisibleTab(), 3);
+    EXPECT_EQ(window.ToolbarModeShown(), shell::kToolbarInfoOnly);
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::InfoOnly);
     EXPECT_TRUE(Control(window, "Image6(3)")->isEnabled());
 }
 
