@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AutoPlayWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
@@ -26,6 +27,7 @@ namespace kv::app {
 Program::Program(Session& session) : session_(session) {}
 
 Program::~Program() {
+    autoPlay_.reset();
     // The player closes its element into the separate windows before they go.
     player_.reset();
     viewers_.reset();
@@ -89,6 +91,8 @@ Program::Outcome Program::StartProgram() {
     viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
     player_->SetViewerWindows(&viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
+    autoPlay_ =
+        std::make_unique<AutoPlayWiring>(session_, *mainWindow_, *player_, *viewers_, *pictures_);
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
         [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
@@ -99,6 +103,7 @@ Program::Outcome Program::StartProgram() {
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
         mainWindow_->SetPlayer(nullptr);
+        autoPlay_.reset();
         player_.reset();
         viewers_.reset();
         mainWindow_.reset();

@@ -15,6 +15,7 @@ struct PictureStrips;
 namespace kv::app {
 
 class ViewerWiring;
+class AutoPlayWiring;
 
 // QuickTimeVersion while the movie engine is installed but not started yet: it starts, and the
 // version is known, when the first movie is shown.
@@ -50,6 +51,8 @@ private:
     std::unique_ptr<ViewerWiring> viewers_;
     // Goes before the window whose preview area holds its controls.
     std::unique_ptr<play::MainPlayer> player_;
+    // The show drives the player and the windows: it goes first.
+    std::unique_ptr<AutoPlayWiring> autoPlay_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
 };

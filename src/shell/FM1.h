@@ -123,6 +123,10 @@ public:
     // The show's transport (0 play/pause, 1 stop, 2 first, 3 previous, 4 next, 5 last) over the
     // active list; empty until the show is wired.
     std::function<void(int action)> autoPlayCommand;
+    // A running show is asked first about a change of its list's selection; true when it took
+    // the change. Run before the current file is launched, so that a show pauses.
+    std::function<bool(int list)> showTakesSelection;
+    std::function<void()> beforeLaunch;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 

@@ -1,0 +1,67 @@
+#include "play/autoplay/frmAPC.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+namespace kv::play {
+
+AutoPLAYPan::AutoPLAYPan(const PictureClip& rcCC, QWidget* parent)
+    : QFrame(parent), CmdCntrl(new TransportStrip(rcCC, nullptr, this)) {
+    setObjectName(QStringLiteral("AutoPLAYPan"));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 1, 2, 1);
+    row->addWidget(CmdCntrl);
+}
+
+QRect ControlWindowPlace(QRect screen, int width, int captionHeight) {
+    const int height = 19 + captionHeight;
+    const int left = screen.left() + (screen.width() - width) / 2;
+    const int top = screen.top() + screen.height() - 3 * height;
+    return {left, top, width, height};
+}
+
+frmAPC::frmAPC(const PictureClip& rcCC, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      CmdCntrl(new TransportStrip(rcCC, nullptr, this)) {
+    setObjectName(QStringLiteral("frmAPC"));
+    setWindowTitle(QStringLiteral("AutoPLAY"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(CmdCntrl, 0, Qt::AlignCenter);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void frmAPC::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        close();
+    } else if (key == Qt::Key_Escape) {
+        close();
+        if (endShow) {
+            endShow();
+        }
+    } else if (key == Qt::Key_Space) {
+        if (showRuns && showRuns() && command) {
+            command(0);
+        }
+    } else if (key == Qt::Key_F1) {
+        if (help) {
+            help();
+        }
+    } else if (forwardKeys) {
+        forwardKeys(key, event->modifiers());
+    }
+    event->accept();
+}
+
+void frmAPC::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (closed) {
+        closed();
+    }
+}
+
+} // namespace kv::play
