@@ -470,6 +470,8 @@ void AutoPLAY::EndShow() {
         }
     }
     window.SetMenusWhilePlaying(false);
+    // Nothing is selected now: there is nothing to launch.
+    window.CmdLaunch.setEnabled(false);
     sourceList_ = 0;
     stopRequested_ = false;
     stepMoved_ = false;

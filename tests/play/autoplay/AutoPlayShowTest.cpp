@@ -168,6 +168,7 @@ TEST_P(ShowOverEachList, ThreePicturesAdvanceOnTheirOwnAndTheSelectionClears) {
     }
     EXPECT_TRUE(window.ViewScreenOn());
     EXPECT_FALSE(window.MenusWhilePlaying());
+    EXPECT_FALSE(window.CmdLaunch.isEnabled());
     EXPECT_EQ(PlayCell(), play::kCellPlay);
     EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::NoPlayer);
     EXPECT_TRUE(handles.prompter->shown.empty());
