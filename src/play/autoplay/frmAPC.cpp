@@ -34,6 +34,19 @@ frmAPC::frmAPC(const PictureClip& rcCC, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+bool frmAPC::event(QEvent* event) {
+    // Its own keys come to it, before any shortcut of the main window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F1 || key == Qt::Key_Space || key == Qt::Key_Tab ||
+            key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void frmAPC::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {

@@ -43,6 +43,22 @@ std::string InitWith(int imageSeconds, int videoPlays, int animationPlays, int w
     return init;
 }
 
+// `init` with the one digit at `position` (3 the start-position question, 9 the picture
+// view, 10 the video view, 42 continuous AutoPLAY).
+std::string WithDigit(std::string init, int position, char digit) {
+    init[static_cast<std::size_t>(position - 1)] = digit;
+    return init;
+}
+
+QWidget* TopLevel(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String(name)) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
 std::string Bytes(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -281,24 +297,146 @@ TEST_F(AutoPlayShow, StepThenPlayInAPausedShowContinuesFromTheStep) {
     EXPECT_TRUE(handles.prompter->shown.empty());
 }
 
-// Outside a show a step moves the position; Play then asks where to start, and No starts at
-// the first entry.
-TEST_F(AutoPlayShow, PlayAfterAStepAsksForTheStartPosition) {
+struct StartCase {
+    const char* name;
+    char question; // position 3
+    int reply;
+    bool asked;
+    const char* firstShown; // null: nothing starts
+};
+
+class StartPosition : public AutoPlayShow, public ::testing::WithParamInterface<StartCase> {};
+
+// Outside a show a step moves the position and shows the entry stopped; Play then asks where
+// to start when the question is on.
+TEST_P(StartPosition, PlayAfterAStepAsksWhereToStart) {
+    const StartCase& c = GetParam();
+    init = WithDigit(init, 3, c.question);
     shell::FM1& window = Start();
     session->selection.ActiveList = shell::kFileList;
     // The panel's steps are greyed until a show is paused; the main window's hook steps.
-    window.autoPlayCommand(4); // next: b.bmp, shown stopped
+    window.autoPlayCommand(4); // next: b.bmp
     EXPECT_FALSE(Running());
     EXPECT_EQ(Shown(), PathOf("b.bmp"));
-    handles.prompter->replies = {platform::kReplyNo};
+    handles.prompter->replies = {c.reply};
+    bool aShown = false;
+    QObject watch;
+    QObject::connect(&window, &QWidget::windowTitleChanged, &watch,
+                     [&] { aShown = aShown || Shown() == PathOf("a.bmp"); });
     Press(0);
+    ASSERT_EQ(handles.prompter->shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+        EXPECT_EQ(handles.prompter->shown[0].text,
+                  "Start AutoPLAY from this position?\n\nSelect \"No\" to start at the "
+                  "beginning.");
+        EXPECT_EQ(handles.prompter->shown[0].title, "AutoPLAY");
+        EXPECT_EQ(handles.prompter->shown[0].style, platform::kYesNoCancel | platform::kQuestion);
+    }
+    if (!c.firstShown) {
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(PlayCell(), play::kCellPlay);
+        return;
+    }
+    EXPECT_TRUE(Running());
+    ASSERT_TRUE(WaitShown(c.firstShown));
+    ASSERT_TRUE(WaitShown("c.bmp"));
+    ASSERT_TRUE(WaitEnded());
+    EXPECT_EQ(aShown, std::string(c.firstShown) == "a.bmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StartPosition,
+    ::testing::Values(StartCase{"YesStartsThere", '1', platform::kReplyYes, true, "b.bmp"},
+                      StartCase{"NoStartsAtTheFirst", '1', platform::kReplyNo, true, "a.bmp"},
+                      StartCase{"CancelStartsNothing", '1', platform::kReplyCancel, true, nullptr},
+                      StartCase{"WithoutTheQuestionStartsThere", '0', 0, false, "b.bmp"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+struct ExitCase {
+    const char* name;
+    int reply;
+    bool ends;
+};
+
+class ClickDuringAShow : public AutoPlayShow, public ::testing::WithParamInterface<ExitCase> {};
+
+// A click in the list of a running show asks whether to end it; No goes on with the entry
+// shown selected again.
+TEST_P(ClickDuringAShow, AsksWhetherToExit) {
+    init = InitWith(3, 1, 1, 1);
+    shell::FM1& window = Start();
+    session->selection.ActiveList = shell::kFileList;
+    Press(0);
+    ASSERT_TRUE(WaitShown("a.bmp"));
+    handles.prompter->replies = {GetParam().reply};
+    const QRect row = window.File1.visualRect(window.FileModel().index(2));
+    QTest::mouseClick(window.File1.viewport(), Qt::LeftButton, {}, row.center());
     ASSERT_EQ(handles.prompter->shown.size(), 1u);
-    EXPECT_EQ(handles.prompter->shown[0].text,
-              "Start AutoPLAY from this position?\n\nSelect \"No\" to start at the beginning.");
-    EXPECT_EQ(handles.prompter->shown[0].style, platform::kYesNoCancel | platform::kQuestion);
-    EXPECT_TRUE(WaitShown("a.bmp"));
+    EXPECT_EQ(handles.prompter->shown[0].text, "Do you wish to exit AutoPLAY?");
+    EXPECT_EQ(handles.prompter->shown[0].style, platform::kYesNo | platform::kQuestion);
+    if (GetParam().ends) {
+        ASSERT_TRUE(WaitEnded());
+        EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::NoPlayer);
+        return;
+    }
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(Shown(), PathOf("a.bmp"));
+    EXPECT_TRUE(window.File1.selectionModel()->isRowSelected(0));
+    EXPECT_FALSE(window.File1.selectionModel()->isRowSelected(2));
+    EXPECT_TRUE(window.Timer1.isActive());
     Press(1);
     ASSERT_TRUE(WaitEnded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClickDuringAShow,
+                         ::testing::Values(ExitCase{"YesEnds", platform::kReplyYes, true},
+                                           ExitCase{"NoGoesOn", platform::kReplyNo, false}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Continuous AutoPLAY starts the list again after its last entry, until Stop.
+TEST_F(AutoPlayShow, ContinuousShowStartsAgainUntilStopped) {
+    init = WithDigit(init, 42, '1');
+    Start();
+    session->selection.ActiveList = shell::kFileList;
+    Press(0);
+    ASSERT_TRUE(WaitShown("c.bmp"));
+    ASSERT_TRUE(WaitShown("a.bmp"));
+    EXPECT_TRUE(Running());
+    Press(1);
+    ASSERT_TRUE(WaitEnded());
+}
+
+// Pictures in full screen: the show goes from one to the next by itself, Esc ends it.
+TEST_F(AutoPlayShow, AFullScreenShowAdvancesAndEscEndsIt) {
+    init = WithDigit(init, 9, '2');
+    Start();
+    session->selection.ActiveList = shell::kFileList;
+    Press(0);
+    ASSERT_TRUE(WaitShown("a.bmp"));
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::FullScreenImage);
+    ASSERT_TRUE(WaitShown("b.bmp"));
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::FullScreenImage);
+    QWidget* fullScreen = TopLevel("frmCover");
+    ASSERT_NE(fullScreen, nullptr);
+    QWidget* target = fullScreen->findChild<QWidget*>("frmFS");
+    QTest::keyClick(target ? target : fullScreen, Qt::Key_Escape);
+    ASSERT_TRUE(WaitEnded());
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::NoPlayer);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+// F1 in the control window is the show's help topic.
+TEST_F(AutoPlayShow, F1InTheControlWindowShowsTheShowsTopic) {
+    shell::FM1& window = Start();
+    auto* control = window.findChild<play::frmAPC*>("frmAPC");
+    ASSERT_NE(control, nullptr);
+    control->show();
+    QApplication::processEvents();
+    QTest::keyClick(control, Qt::Key_F1);
+    ASSERT_FALSE(handles.help->asked.isEmpty());
+    EXPECT_EQ(handles.help->asked.back(), "topic 1130");
 }
 
 // Enter in a show launches the file with its program and pauses; resume shows it again.
