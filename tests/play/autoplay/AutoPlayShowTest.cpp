@@ -171,6 +171,7 @@ TEST_P(ShowOverEachList, ThreePicturesAdvanceOnTheirOwnAndTheSelectionClears) {
         ASSERT_TRUE(WaitShown(name)) << name;
         EXPECT_TRUE(Running()) << name;
         EXPECT_EQ(session->selection.CurrentFile, PathOf(name));
+        EXPECT_TRUE(window.MenusWhilePlaying()) << name;
         EXPECT_TRUE(window.windowTitle().endsWith(QString(name)))
             << window.windowTitle().toStdString();
     }
@@ -424,6 +425,38 @@ TEST_F(AutoPlayShow, AFullScreenShowAdvancesAndEscEndsIt) {
     QTest::keyClick(target ? target : fullScreen, Qt::Key_Escape);
     ASSERT_TRUE(WaitEnded());
     EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::NoPlayer);
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
+// Space in the video window is the show's play/pause while a show runs.
+TEST_F(AutoPlayShow, SpaceInTheVideoWindowPausesAndResumesTheShow) {
+    for (const char* name : {"b.bmp", "c.bmp"}) {
+        std::filesystem::remove(tree / name);
+    }
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+                            "testsrc=duration=1:size=64x48:rate=10", "-c:v", "msvideo1",
+                            QString::fromStdString((tree / "v.avi").string())});
+    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
+        GTEST_SKIP() << "ffmpeg is needed for the video";
+    }
+    init = WithDigit(init, 10, '1');
+    Start();
+    session->selection.ActiveList = shell::kFileList;
+    Press(0);
+    ASSERT_TRUE(WaitShown("v.avi"));
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::WindowVideo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
+    QWidget* video = TopLevel("AVI");
+    ASSERT_NE(video, nullptr);
+    QTest::keyClick(video, Qt::Key_Space);
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(PlayCell(), play::kCellPlay);
+    EXPECT_EQ(session->playback.PlayState, "Paused");
+    QTest::keyClick(video, Qt::Key_Space);
+    EXPECT_EQ(PlayCell(), play::kCellPause);
+    EXPECT_EQ(session->playback.PlayState, "Playing");
+    ASSERT_TRUE(WaitEnded());
     EXPECT_TRUE(handles.prompter->shown.empty());
 }
 
