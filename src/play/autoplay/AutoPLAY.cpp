@@ -406,6 +406,10 @@ void AutoPLAY::PauseResumeAutoPLAY() {
             return;
         }
         ResumeShowElement(playback_, context_.players);
+        // A window the user brought behind comes to the front again.
+        if (context_.players.windows) {
+            context_.players.windows->BringToFront(playback_.CurrentPlayer);
+        }
         if (wait_ != ShowWait::None) {
             timer1_.start();
         }
