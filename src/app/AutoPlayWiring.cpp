@@ -7,6 +7,7 @@
 #include "play/windows/PictureClip.h"
 #include "play/windows/PlayerWindows.h"
 #include "shell/FM1.h"
+#include "shell/MainWindowGeometry.h"
 #include "shell/buttons/MainToolbar.h"
 
 #include <QEvent>
@@ -17,16 +18,19 @@ AutoPlayWiring::AutoPlayWiring(Session& session, shell::FM1& window, play::MainP
                                ViewerWiring& viewers, const play::PictureStrips& pictures)
     : window_(window) {
     // The main window holds the player by now.
-    auto* panel = new play::AutoPLAYPan(pictures.RC_CC);
+    // The panel stands in the client area, beside the index label.
+    auto* panel = new play::AutoPLAYPan(pictures.RC_CC, window.centralWidget());
+    panel_ = panel;
+    panel->resize(panel->sizeHint());
+    PlacePanel();
+    panel->show();
+    window.centralWidget()->installEventFilter(this);
     if (window.Toolbar) {
-        window.Toolbar->addWidget(panel);
         for (int i = 0; i < play::TransportStrip::kButtons; ++i) {
             QWidget& button = *panel->CmdCntrl->CmdCntrl[static_cast<std::size_t>(i)];
             window.Toolbar->Tips->Watch(button, shell::TipGroup::AutoPlay, i);
             button.setAccessibleName(shell::ShowToolTip(shell::TipGroup::AutoPlay, i));
         }
-    } else {
-        panel->setParent(&window);
     }
     control_ = new play::frmAPC(pictures.RC_CC, &window);
     control_->forwardKeys = [&window](int key, Qt::KeyboardModifiers modifiers) {
@@ -82,6 +86,9 @@ AutoPlayWiring::AutoPlayWiring(Session& session, shell::FM1& window, play::MainP
 
 AutoPlayWiring::~AutoPlayWiring() {
     window_.removeEventFilter(this);
+    if (window_.centralWidget()) {
+        window_.centralWidget()->removeEventFilter(this);
+    }
     window_.autoPlayCommand = nullptr;
     window_.showTakesSelection = nullptr;
     window_.beforeLaunch = nullptr;
@@ -89,7 +96,19 @@ AutoPlayWiring::~AutoPlayWiring() {
     delete control_.data();
 }
 
+void AutoPlayWiring::PlacePanel() {
+    if (!panel_) {
+        return;
+    }
+    const shell::MainWindowRects r =
+        shell::LayOutMainWindow(window_.centralWidget()->size(), window_.ExpandedLayout());
+    panel_->setGeometry(play::AutoPLAYPanPlace(r.Label1, r.DriveSize, panel_->size()));
+}
+
 bool AutoPlayWiring::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_.centralWidget() && event->type() == QEvent::Resize) {
+        PlacePanel();
+    }
     // Quitting ends a running show first, its element closed.
     if (watched == &window_ && event->type() == QEvent::Close && show_) {
         show_->EndNow();

@@ -40,7 +40,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void PlacePanel();
+
     shell::FM1& window_;
+    QPointer<play::AutoPLAYPan> panel_;
     QPointer<play::frmAPC> control_;
     std::unique_ptr<play::AutoPLAY> show_;
 };

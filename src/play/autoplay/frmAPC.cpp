@@ -16,6 +16,11 @@ AutoPLAYPan::AutoPLAYPan(const PictureClip& rcCC, QWidget* parent)
     row->addWidget(CmdCntrl);
 }
 
+QRect AutoPLAYPanPlace(const QRect& label1, const QRect& driveSize, QSize panel) {
+    const int top = label1.top() + (label1.height() - panel.height()) / 2;
+    return {driveSize.right() + 1 - panel.width(), top, panel.width(), panel.height()};
+}
+
 QRect ControlWindowPlace(QRect screen, int width, int captionHeight) {
     const int height = 19 + captionHeight;
     const int left = screen.left() + (screen.width() - width) / 2;

@@ -17,6 +17,10 @@ public:
     TransportStrip* CmdCntrl;
 };
 
+// Where the panel stands in the main window's client area: at the right end of the row of the
+// index label `Label1`, under the status lines, in both layouts.
+QRect AutoPLAYPanPlace(const QRect& label1, const QRect& driveSize, QSize panel);
+
 // Where the control window stands: `width` x (19 + caption) pixels, centred across the
 // screen, its top three of its heights above the screen's bottom.
 QRect ControlWindowPlace(QRect screen, int width, int captionHeight);

@@ -1,5 +1,6 @@
 // The AutoPLAY control window's keys and its place on the screen.
 #include "play/autoplay/frmAPC.h"
+#include "shell/MainWindowGeometry.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -85,6 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlaceCase{"Vga", {0, 0, 640, 480}, 20, {235, 363, 169, 39}},
                       PlaceCase{"SecondScreen", {1280, 0, 1024, 768}, 18, {1707, 657, 169, 37}}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// The panel stands at the right end of the index label's row, clear of the label and inside
+// the client area, in both layouts and in a larger window.
+TEST(AutoPLAYPanel, StandsBesideTheIndexLabelInEveryLayout) {
+    const QSize panel(150, 24);
+    for (const auto& [client, expanded] :
+         {std::pair{QSize(640, 291), false}, std::pair{QSize(640, 442), true},
+          std::pair{QSize(900, 600), false}}) {
+        const shell::MainWindowRects r = shell::LayOutMainWindow(client, expanded);
+        const QRect place = AutoPLAYPanPlace(r.Label1, r.DriveSize, panel);
+        EXPECT_EQ(place.size(), panel);
+        EXPECT_EQ(place.right(), r.DriveSize.right());
+        EXPECT_EQ(place.center().y(), r.Label1.center().y());
+        EXPECT_FALSE(place.intersects(r.Label1));
+        EXPECT_FALSE(place.intersects(r.DriveSize));
+        EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(place)) << client.width();
+    }
+}
 
 } // namespace
 } // namespace kv::play
