@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/BatchListWiring.h"
+#include "app/AutoPlayWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/RemoteWiring.h"
 #include "app/StartWindow.h"
@@ -28,6 +29,7 @@ namespace kv::app {
 Program::Program(Session& session) : session_(session) {}
 
 Program::~Program() {
+    autoPlay_.reset();
     remote_.reset();
     // The player closes its element into the separate windows before they go.
     player_.reset();
@@ -94,6 +96,8 @@ Program::Outcome Program::StartProgram() {
     remote_ = std::make_unique<RemoteWiring>(session_, *mainWindow_, *player_, viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
     WireBatchList(session_, *mainWindow_, player_.get());
+    autoPlay_ =
+        std::make_unique<AutoPlayWiring>(session_, *mainWindow_, *player_, *viewers_, *pictures_);
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
         [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
@@ -104,6 +108,7 @@ Program::Outcome Program::StartProgram() {
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
         mainWindow_->SetPlayer(nullptr);
+        autoPlay_.reset();
         remote_.reset();
         player_.reset();
         viewers_.reset();

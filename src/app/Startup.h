@@ -16,6 +16,7 @@ namespace kv::app {
 
 class ViewerWiring;
 class RemoteWiring;
+class AutoPlayWiring;
 
 // QuickTimeVersion while the movie engine is installed but not started yet: it starts, and the
 // version is known, when the first movie is shown.
@@ -51,7 +52,9 @@ private:
     std::unique_ptr<ViewerWiring> viewers_;
     // Goes before the window whose preview area holds its controls.
     std::unique_ptr<play::MainPlayer> player_;
-    // The volume slider and the stream menu over the player; goes first.
+    // The show drives the player and the windows: it goes first.
+    std::unique_ptr<AutoPlayWiring> autoPlay_;
+    // The volume slider and the stream menu over the player; goes before the player.
     std::unique_ptr<RemoteWiring> remote_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;

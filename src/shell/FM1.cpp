@@ -752,6 +752,9 @@ void FM1::UpdateSelection(int list) {
         selection.ActiveList = list;
         PaintActiveListFrames();
     }
+    if (showTakesSelection && showTakesSelection(list)) {
+        return;
+    }
     if (selection.ClickButton == 2) {
         selection.ClickButton = 1;
         if (button2Action) {

@@ -127,6 +127,10 @@ public:
     // A selection in the batch list holds an entry whose file is gone: true when the user was
     // asked about it, and the selection is then not shown.
     std::function<bool()> missingBatchEntry;
+    // A running show is asked first about a change of its list's selection; true when it took
+    // the change. Run before the current file is launched, so that a show pauses.
+    std::function<bool(int list)> showTakesSelection;
+    std::function<void()> beforeLaunch;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 

@@ -75,6 +75,9 @@ PlayerWindows::PlayerWindows(Playback& playback, const settings::InitOptions& in
     connect(avi_->Strip, &TransportStrip::ButtonClicked, this, &PlayerWindows::VideoStripClicked);
     connect(avi_->Strip, &TransportStrip::SliderMoved, this, &PlayerWindows::VideoSliderMoved);
     connect(avi_.get(), &ViewerWindow::PlayPauseRequested, this, [this] {
+        if (ShowTookSpace()) {
+            return;
+        }
         if (IsWindowMovie() && playback_.MovieKind == kMovieVr) {
             if (hooks_.beep) {
                 hooks_.beep();
@@ -108,8 +111,11 @@ PlayerWindows::PlayerWindows(Playback& playback, const settings::InitOptions& in
     connect(aa_->Strip, &TransportStrip::ButtonClicked, this,
             &PlayerWindows::AnimationStripClicked);
     connect(aa_->Strip, &TransportStrip::SliderMoved, this, &PlayerWindows::AnimationSliderMoved);
-    connect(aa_.get(), &ViewerWindow::PlayPauseRequested, this,
-            [this] { AnimationStripClicked(0); });
+    connect(aa_.get(), &ViewerWindow::PlayPauseRequested, this, [this] {
+        if (!ShowTookSpace()) {
+            AnimationStripClicked(0);
+        }
+    });
     connect(aa_->aaplay1, &media::VBAnimation::PlayEnd, this,
             [this] { AnimationEnded(*aa_->aaplay1); });
     connect(aa_.get(), &AA::InfoRequested, this, [this] {
@@ -119,8 +125,11 @@ PlayerWindows::PlayerWindows(Playback& playback, const settings::InitOptions& in
     });
     connect(aa_.get(), &AA::ReturnRequested, this, &PlayerWindows::ReturnToMainWindow);
 
-    connect(fs_.get(), &ViewerWindow::PlayPauseRequested, this,
-            &PlayerWindows::FullScreenPlayPause);
+    connect(fs_.get(), &ViewerWindow::PlayPauseRequested, this, [this] {
+        if (!ShowTookSpace()) {
+            FullScreenPlayPause();
+        }
+    });
     connect(fs_->AVIplyr, &media::MCIWND::ModeChange, this, &PlayerWindows::FullScreenDeviceMode);
     connect(fs_->QTMovie1, &media::QTMovie::MovieEnded, this, [this] {
         if (playback_.CurrentPlayer == CurrentPlayer::FullScreenMovie) {
@@ -743,7 +752,19 @@ bool PlayerWindows::BringBackFullScreen() {
     return pair_->BringBack();
 }
 
+bool PlayerWindows::ShowTookSpace() {
+    if (!playback_.AutoPLAYActive || !hooks_.showCommand) {
+        return false;
+    }
+    hooks_.showCommand(0);
+    return true;
+}
+
 void PlayerWindows::UserClosed() {
+    // Leaving a window of a running show ends the show.
+    if (playback_.AutoPLAYActive && hooks_.exitShow) {
+        hooks_.exitShow();
+    }
     if (hooks_.closeMedia) {
         hooks_.closeMedia();
     }

@@ -102,6 +102,8 @@ public:
     FullScreenPair& FullScreenView() { return *pair_; }
     // The control of the open animation, in its window or full screen; null otherwise.
     media::VBAnimation* CurrentAnimation();
+    // The hooks, for the parts of the program that arrive after the windows (the show's).
+    ViewerHooks& Hooks() { return hooks_; }
 
 private:
     // A control refused the file: its message unless a show runs; the open's result 3.
@@ -136,6 +138,8 @@ private:
     void ShowAnimationState();
     void ReturnToMainWindow();
     void UserClosed();
+    // Space in a viewer while a show runs is the show's play/pause.
+    bool ShowTookSpace();
     void ConnectViewer(ViewerWindow& window);
 
     WindowPlayers VideoPlayers();

@@ -112,6 +112,9 @@ void FM1::LaunchFile(const QByteArray& path) {
     if (path.isEmpty()) {
         return;
     }
+    if (beforeLaunch) {
+        beforeLaunch();
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (player_ && player_->Current() != info::CurrentPlayer::NoPlayer) {
         CloseMedia();
