@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/ImagingWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
@@ -27,6 +28,7 @@ Program::Program(Session& session) : session_(session) {}
 
 Program::~Program() {
     // The player closes its element into the separate windows before they go.
+    imaging_.reset();
     player_.reset();
     viewers_.reset();
     session_.services.prompter->SetMainWindow(nullptr);
@@ -88,6 +90,8 @@ Program::Outcome Program::StartProgram() {
                                                  *services.prompter, std::move(setup));
     viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
     player_->SetViewerWindows(&viewers_->Windows());
+    imaging_ = std::make_unique<ImagingWiring>(session_, *mainWindow_, player_->ImageMan1,
+                                               viewers_->ImageWindow());
     mainWindow_->SetPlayer(player_.get());
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
@@ -99,6 +103,7 @@ Program::Outcome Program::StartProgram() {
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
         mainWindow_->SetPlayer(nullptr);
+        imaging_.reset();
         player_.reset();
         viewers_.reset();
         mainWindow_.reset();

@@ -15,6 +15,7 @@ struct PictureStrips;
 namespace kv::app {
 
 class ViewerWiring;
+class ImagingWiring;
 
 // QuickTimeVersion while the movie engine is installed but not started yet: it starts, and the
 // version is known, when the first movie is shown.
@@ -50,6 +51,8 @@ private:
     std::unique_ptr<ViewerWiring> viewers_;
     // Goes before the window whose preview area holds its controls.
     std::unique_ptr<play::MainPlayer> player_;
+    // The image window's menus, printing and the palette window; go before the player.
+    std::unique_ptr<ImagingWiring> imaging_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
 };

@@ -123,6 +123,10 @@ public:
     // The show's transport (0 play/pause, 1 stop, 2 first, 3 previous, 4 next, 5 last) over the
     // active list; empty until the show is wired.
     std::function<void(int action)> autoPlayCommand;
+    // "Print Image" of the picture shown, and the palette item (`mnuO(11)`) chosen; empty
+    // until the image window's part is wired.
+    std::function<void()> printImage;
+    std::function<void()> togglePalette;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 
