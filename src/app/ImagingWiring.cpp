@@ -37,8 +37,12 @@ ImagingWiring::ImagingWiring(Session& session, shell::FM1& window, image::ImageM
         if (session_.settings.windowsIni.soundsOn) {
             window_.PlaySound(platform::kQuestion);
         }
-        return session_.services.prompter->MessageBox(text, platform::kYesNo | platform::kQuestion,
-                                                      title) == platform::kReplyYes;
+        // The question belongs to the image window, over which it is asked.
+        session_.services.prompter->SetMainWindow(&imageWindow_);
+        const int reply = session_.services.prompter->MessageBox(
+            text, platform::kYesNo | platform::kQuestion, title);
+        session_.services.prompter->SetMainWindow(&window_);
+        return reply == platform::kReplyYes;
     };
     hooks.print = [this] { PrintShownImage(); };
     hooks.palette = [this](bool on) { PaletteChosen(on); };

@@ -99,9 +99,10 @@ void frmIM::PlaceControls(QSize client) {
         menuBar_->setGeometry(0, 0, client.width(), menu);
     }
     MainPan->setGeometry(0, menu, client.width(), kStatusPanelHeight);
-    const int half = client.width() / 2;
-    Label1->setGeometry(4, 2, std::max(0, half - 8), kStatusPanelHeight - 4);
-    Label2->setGeometry(half, 2, std::max(0, client.width() - half - 4), kStatusPanelHeight - 4);
+    // The coordinates need less room than the picture's size and colour type.
+    const int split = client.width() * 2 / 5;
+    Label1->setGeometry(4, 2, std::max(0, split - 8), kStatusPanelHeight - 4);
+    Label2->setGeometry(split, 2, std::max(0, client.width() - split - 4), kStatusPanelHeight - 4);
     ImageMan1->setGeometry(0, menu + kStatusPanelHeight, client.width(),
                            std::max(0, client.height() - menu - kStatusPanelHeight));
 }
