@@ -10,6 +10,7 @@
 #include "shell/FM1.h"
 
 #include <QAction>
+#include <QEvent>
 
 namespace kv::app {
 
@@ -24,6 +25,26 @@ bool IsPreviewImage(info::CurrentPlayer player) {
     return player == info::CurrentPlayer::PreviewImage ||
            player == info::CurrentPlayer::PreviewImagePict;
 }
+
+// Runs `hidden` when the watched window is hidden.
+class HideWatch final : public QObject {
+public:
+    HideWatch(QWidget& window, std::function<void()> hidden)
+        : QObject(&window), hidden_(std::move(hidden)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && hidden_) {
+            hidden_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> hidden_;
+};
 
 } // namespace
 
@@ -95,6 +116,13 @@ ImagingWiring::ImagingWiring(Session& session, shell::FM1& window, image::ImageM
     };
     QObject::connect(palette_.get(), &imaging::Palette::Closed, palette_.get(),
                      [this] { ShowPaletteChecks(false); });
+
+    // The palette shows the image window's picture: it goes when that window does.
+    new HideWatch(imageWindow_, [this] {
+        if (palette_->isVisible()) {
+            palette_->close();
+        }
+    });
 
     window_.printImage = [this] { PrintShownImage(); };
     window_.togglePalette = [this] {

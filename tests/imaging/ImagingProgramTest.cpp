@@ -111,6 +111,17 @@ TEST_F(ImagingProgram, ThePaletteChecksOfBothWindowsFollowThePaletteWindow) {
     EXPECT_FALSE(imageItem.isChecked());
 }
 
+TEST_F(ImagingProgram, ThePaletteWindowGoesWithTheImageWindow) {
+    shell::FM1& window = Start();
+    OpenInImageWindow(window);
+    ImageItem("mnuEditO(9)").trigger();
+    ASSERT_TRUE(PaletteShown());
+    QTest::keyClick(imageWindow, Qt::Key_Escape);
+    EXPECT_FALSE(imageWindow->isVisible());
+    EXPECT_FALSE(PaletteShown());
+    EXPECT_FALSE(window.menus.Item(QStringLiteral("mnuO(11)"))->isChecked());
+}
+
 TEST_F(ImagingProgram, PrintImagePrintsThePictureOfTheImageWindowToAPdfBesideIt) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) {
         GTEST_SKIP() << "a printer is installed";
