@@ -163,11 +163,7 @@ void ImagingWiring::PrintShownImage() {
         }
         session_.services.prompter->MessageBox(text, platform::kExclamation, title);
     };
-    hooks.help = [this](int context) {
-        if (session_.services.help) {
-            session_.services.help->ShowTopic(context);
-        }
-    };
+    hooks.help = session_.services.help.get();
     QWidget* owner = IsWindowImage(session_.playback.CurrentPlayer)
                          ? static_cast<QWidget*>(&imageWindow_)
                          : static_cast<QWidget*>(&window_);

@@ -1,5 +1,7 @@
 #include "imaging/frmPrint.h"
 
+#include "platform/desktop/help/ContextHelp.h"
+#include "platform/desktop/help/HelpContexts.h"
 #include "platform/image/ImageMan.h"
 
 #include <QDir>
@@ -25,7 +27,6 @@ namespace kv::imaging {
 
 namespace {
 
-constexpr int kPrintHelp = 1010;
 const QString kErrorTitle = QStringLiteral("Print Image Error");
 
 // Where the dialog was when it last closed in this run.
@@ -188,15 +189,9 @@ frmPrint::frmPrint(image::ImageMan& source, const QByteArray& picturePath, Print
     connect(CmdSetup, &QPushButton::clicked, this, &frmPrint::Setup);
     connect(CmdOK, &QPushButton::clicked, this, &frmPrint::PrintAndClose);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CmdHelp, &QPushButton::clicked, this, [this] {
-        if (hooks_.help) {
-            hooks_.help(kPrintHelp);
-        }
-    });
+    platform::InstallDialogHelp(*this, *CmdHelp, hooks_.help, platform::help::kPrintImage);
     auto* altK = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_K), this);
     connect(altK, &QShortcut::activated, CmdOK, &QPushButton::click);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, CmdHelp, &QPushButton::click);
 
     widthPx_ = source_.PixelWidth();
     heightPx_ = source_.PixelHeight();

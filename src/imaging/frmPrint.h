@@ -15,6 +15,9 @@ class QRadioButton;
 namespace kv::image {
 class ImageMan;
 }
+namespace kv::platform {
+class HelpEngine;
+}
 
 namespace kv::imaging {
 
@@ -22,7 +25,8 @@ namespace kv::imaging {
 struct PrintHooks {
     // A warning box with its sound.
     std::function<void(const QString& text, const QString& title)> warn;
-    std::function<void(int context)> help;
+    // F1 and the Help button show the dialog's topic; without it Help is disabled.
+    platform::HelpEngine* help = nullptr;
 };
 
 // The printer to use: the system's default printer, or a PDF file beside the picture

@@ -1,5 +1,6 @@
 #include "fixtures/ImageFixtures.h"
 #include "imaging/frmPrint.h"
+#include "platform/desktop/ScriptedServices.h"
 #include "platform/image/ImageMan.h"
 #include "support/TestDir.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kv::imaging {
@@ -40,6 +42,7 @@ protected:
         hooks.warn = [this](const QString& text, const QString& title) {
             warnings.push_back(title + QStringLiteral(": ") + text);
         };
+        hooks.help = &help;
         dialog = std::make_unique<frmPrint>(image, path, std::move(hooks));
         pdf = QString::fromStdString((dir.path() / "out.pdf").string());
         dialog->Printer().setOutputFormat(QPrinter::PdfFormat);
@@ -84,9 +87,20 @@ protected:
     image::ImageMan image;
     QByteArray path;
     QString pdf;
+    platform::ScriptedHelpEngine help;
     std::unique_ptr<frmPrint> dialog;
     QStringList warnings;
 };
+
+TEST_F(PrintDialog, HelpAndF1ShowItsTopic) {
+    Load(60, 30);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Control<QPushButton>("CmdHelp").click();
+    QTest::keyClick(dialog.get(), Qt::Key_F1);
+    EXPECT_EQ(help.asked, (QStringList{"topic 1010", "topic 1010"}));
+}
 
 TEST_F(PrintDialog, ShowsThePrintedSizeInInches) {
     Load(600, 300);
