@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool dbus-daemon
   timgm6mb-soundfont fonts-dejavu-core
-  ffmpeg libjpeg-turbo-progs mediainfo
+  ffmpeg libjpeg-turbo-progs mediainfo poppler-utils graphicsmagick
   librsvg2-bin desktop-file-utils appstream man-db shared-mime-info file dpkg-dev
 )
 

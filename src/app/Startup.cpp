@@ -2,6 +2,7 @@
 
 #include "app/BatchListWiring.h"
 #include "app/AutoPlayWiring.h"
+#include "app/ImagingWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/RemoteWiring.h"
 #include "app/StartWindow.h"
@@ -32,6 +33,7 @@ Program::~Program() {
     autoPlay_.reset();
     remote_.reset();
     // The player closes its element into the separate windows before they go.
+    imaging_.reset();
     player_.reset();
     viewers_.reset();
     session_.services.prompter->SetMainWindow(nullptr);
@@ -94,6 +96,8 @@ Program::Outcome Program::StartProgram() {
     viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
     player_->SetViewerWindows(&viewers_->Windows());
     remote_ = std::make_unique<RemoteWiring>(session_, *mainWindow_, *player_, viewers_->Windows());
+    imaging_ = std::make_unique<ImagingWiring>(session_, *mainWindow_, player_->ImageMan1,
+                                               viewers_->ImageWindow());
     mainWindow_->SetPlayer(player_.get());
     WireBatchList(session_, *mainWindow_, player_.get());
     autoPlay_ =
@@ -110,6 +114,7 @@ Program::Outcome Program::StartProgram() {
         mainWindow_->SetPlayer(nullptr);
         autoPlay_.reset();
         remote_.reset();
+        imaging_.reset();
         player_.reset();
         viewers_.reset();
         mainWindow_.reset();

@@ -17,6 +17,7 @@ namespace kv::app {
 class ViewerWiring;
 class RemoteWiring;
 class AutoPlayWiring;
+class ImagingWiring;
 
 // QuickTimeVersion while the movie engine is installed but not started yet: it starts, and the
 // version is known, when the first movie is shown.
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<AutoPlayWiring> autoPlay_;
     // The volume slider and the stream menu over the player; goes before the player.
     std::unique_ptr<RemoteWiring> remote_;
+    // The image window's menus, printing and the palette window; go before the player.
+    std::unique_ptr<ImagingWiring> imaging_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
 };

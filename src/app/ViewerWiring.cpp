@@ -143,6 +143,10 @@ play::ViewerWindows& ViewerWiring::Windows() {
     return *windows_;
 }
 
+play::frmIM& ViewerWiring::ImageWindow() {
+    return windows_->ImageWindow();
+}
+
 void ViewerWiring::ForwardKey(int key, Qt::KeyboardModifiers modifiers) {
     window_.ForwardViewerKeys(key, modifiers);
 }

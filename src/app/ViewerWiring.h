@@ -11,6 +11,7 @@ class FM1;
 }
 namespace kv::play {
 class PlayerWindows;
+class frmIM;
 struct PictureStrips;
 } // namespace kv::play
 
@@ -27,6 +28,7 @@ public:
     ~ViewerWiring();
 
     play::ViewerWindows& Windows();
+    play::frmIM& ImageWindow();
 
 private:
     void ForwardKey(int key, Qt::KeyboardModifiers modifiers);

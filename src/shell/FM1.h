@@ -131,6 +131,10 @@ public:
     // the change. Run before the current file is launched, so that a show pauses.
     std::function<bool(int list)> showTakesSelection;
     std::function<void()> beforeLaunch;
+    // "Print Image" of the picture shown, and the palette item (`mnuO(11)`) chosen; empty
+    // until the image window's part is wired.
+    std::function<void()> printImage;
+    std::function<void()> togglePalette;
     // Run when the window is closed by the user or the program.
     std::function<void()> onUnload;
 

@@ -1,6 +1,9 @@
 #include "play/windows/frmIM.h"
 
+#include <QMenuBar>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cstdint>
 
 namespace kv::play {
 
@@ -23,6 +26,23 @@ frmIM::frmIM(QWidget* parent) : ViewerWindow(ViewerKind::Image, parent, Qt::Wind
     });
 }
 
+void frmIM::SetMenuBar(QMenuBar* bar) {
+    menuBar_ = bar;
+    if (bar) {
+        bar->setParent(this);
+        bar->setNativeMenuBar(false);
+        bar->show();
+    }
+}
+
+int frmIM::MenuHeight(int width) const {
+    if (!menuBar_) {
+        return 0;
+    }
+    const int forWidth = menuBar_->heightForWidth(width);
+    return forWidth > 0 ? forWidth : menuBar_->sizeHint().height();
+}
+
 int frmIM::OpenImage(const QByteArray& path, const QString& displayName,
                      const ImageOpenOptions& options, const ViewerContext& context) {
     ImageMan1->SetFileName(path);
@@ -30,6 +50,9 @@ int frmIM::OpenImage(const QByteArray& path, const QString& displayName,
         hide();
         return ImageMan1->Status();
     }
+    imagePath_ = path;
+    openOptions_ = options;
+    context_ = context;
     if (options.drawnKind) {
         ImageMan1->SetScaleMode(1);
     } else {
@@ -44,26 +67,44 @@ int frmIM::OpenImage(const QByteArray& path, const QString& displayName,
         ImageMan1->SetScrollPosition({0, 0});
     }
     ImageMan1->SetZoom(100);
-
-    const QSize picture(ImageMan1->PixelWidth(), ImageMan1->PixelHeight());
-    const ImageWindowLayout layout =
-        ImageWindowLayoutFor(picture, kStatusPanelHeight, context.screen);
-    layoutBusy_ = true;
-    ImageMan1->SetScrollBars(layout.scrollBars);
-    resize(layout.client);
-    MainPan->setGeometry(0, 0, layout.client.width(), kStatusPanelHeight);
-    const int half = layout.client.width() / 2;
-    Label1->setGeometry(4, 2, half - 8, kStatusPanelHeight - 4);
-    Label2->setGeometry(half, 2, layout.client.width() - half - 4, kStatusPanelHeight - 4);
-    Label2->setText(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
-    ImageMan1->setGeometry(0, kStatusPanelHeight, layout.client.width(),
-                           layout.client.height() - kStatusPanelHeight);
-    move(layout.topLeft);
-    layoutBusy_ = false;
+    Label2->setText(
+        QStringLiteral("%1 x %2").arg(ImageMan1->PixelWidth()).arg(ImageMan1->PixelHeight()));
+    FitImageWindow();
 
     setWindowTitle(QStringLiteral("Image - ") + displayName);
     ShowViewer(this, 25, context.effects);
+    emit ImageOpened();
     return image::ImageMan::kLoaded;
+}
+
+void frmIM::FitImageWindow() {
+    const int zoom = ImageMan1->Zoom();
+    const QSize picture(
+        std::max(1, static_cast<int>(std::int64_t{ImageMan1->PixelWidth()} * zoom / 100)),
+        std::max(1, static_cast<int>(std::int64_t{ImageMan1->PixelHeight()} * zoom / 100)));
+    // The menus take the height they need at the picture's width (they may wrap).
+    const int above = kStatusPanelHeight + MenuHeight(picture.width());
+    const ImageWindowLayout layout = ImageWindowLayoutFor(picture, above, context_.screen);
+    layoutBusy_ = true;
+    ImageMan1->SetScrollBars(layout.scrollBars);
+    resize(layout.client);
+    PlaceControls(layout.client);
+    move(layout.topLeft);
+    layoutBusy_ = false;
+}
+
+void frmIM::PlaceControls(QSize client) {
+    const int menu = MenuHeight(client.width());
+    if (menuBar_) {
+        menuBar_->setGeometry(0, 0, client.width(), menu);
+    }
+    MainPan->setGeometry(0, menu, client.width(), kStatusPanelHeight);
+    // The coordinates need less room than the picture's size and colour type.
+    const int split = client.width() * 2 / 5;
+    Label1->setGeometry(4, 2, std::max(0, split - 8), kStatusPanelHeight - 4);
+    Label2->setGeometry(split, 2, std::max(0, client.width() - split - 4), kStatusPanelHeight - 4);
+    ImageMan1->setGeometry(0, menu + kStatusPanelHeight, client.width(),
+                           std::max(0, client.height() - menu - kStatusPanelHeight));
 }
 
 void frmIM::Unload() {
@@ -76,8 +117,7 @@ void frmIM::resizeEvent(QResizeEvent* event) {
     if (layoutBusy_ || isMinimized()) {
         return;
     }
-    MainPan->setGeometry(0, 0, width(), kStatusPanelHeight);
-    ImageMan1->setGeometry(0, kStatusPanelHeight, width(), height() - kStatusPanelHeight);
+    PlaceControls(size());
 }
 
 } // namespace kv::play

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QLabel>
 
+class QMenuBar;
+
 namespace kv::play {
 
 // How the image window opens a picture: the three colour choices of its menus and whether
@@ -20,7 +22,7 @@ struct ImageOpenOptions {
 
 // The image window as the player opens it: the status panel `MainPan` with `Label1`
 // (coordinates) and `Label2` (size) above the image control `ImageMan1`. Its menus come with
-// the image window's own commands.
+// the image window's own commands, which give the window its menu bar.
 class frmIM final : public ViewerWindow {
     Q_OBJECT
 public:
@@ -43,11 +45,33 @@ public:
     // Hiding the window also drops the automatic scaling.
     void Unload() override;
 
+    // The menus above the status panel; the window is sized around them.
+    void SetMenuBar(QMenuBar* bar);
+    QMenuBar* MenuBar() const { return menuBar_; }
+    // Sizes the window around the picture at the control's zoom within the screen of the last
+    // open (scroll bars when it does not fit) and centres it.
+    void FitImageWindow();
+    // What the last open was given.
+    const QByteArray& ImagePath() const { return imagePath_; }
+    const ImageOpenOptions& OpenOptions() const { return openOptions_; }
+    QSize ScreenSize() const { return context_.screen.screen; }
+
+signals:
+    // A picture was opened and the window shown.
+    void ImageOpened();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int MenuHeight(int width) const;
+    void PlaceControls(QSize client);
+
     bool layoutBusy_ = false;
+    QMenuBar* menuBar_ = nullptr;
+    QByteArray imagePath_;
+    ImageOpenOptions openOptions_;
+    ViewerContext context_;
 };
 
 } // namespace kv::play

@@ -68,7 +68,8 @@ void WireCommandRoutes(FM1& window, app::Session& session, CommandRoutes& routes
     //
     //     the file operations.
     // command[kSaveAs], [kBatch]: the save-as options and the batch run.
-    // command[kPrint], palette: the image window's printing and palette.
+    routes.command[kPrint] = [&window] { window.printImage ? window.printImage() : void(); };
+    routes.palette = [&window] { window.togglePalette ? window.togglePalette() : void(); };
 }
 
 } // namespace kv::shell
