@@ -6,6 +6,7 @@
 #include "fixtures/ImageFixtures.h"
 #include "platform/desktop/ScriptedServices.h"
 #include "shell/FM1.h"
+#include "shell/StartedProgram.h"
 #include "support/TestDir.h"
 
 #include <QAction>
@@ -37,13 +38,7 @@ protected:
         options.shareDir = QStringLiteral(KV_SOURCE_DIR);
         options.effects = false;
         options.headlessMedia = true;
-        platform::Services services;
-        handles = platform::MakeScriptedServices(services);
-        session = std::make_unique<app::Session>(options, std::move(services));
-        session->app.WindowsDir = QString::fromStdString((home.path() / "windows").string());
-        program = std::make_unique<app::Program>(*session);
-        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
-        return *program->MainWindow();
+        return kv::test::StartScripted(options, home.path(), handles, session, program);
     }
 
     void OpenInImageWindow(shell::FM1& window) {

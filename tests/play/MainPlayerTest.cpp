@@ -14,6 +14,7 @@
 #include "platform/media/SoundOutputs.h"
 #include "play/PreviewLayout.h"
 #include "shell/FM1.h"
+#include "shell/StartedProgram.h"
 #include "shell/commands/CommandCodes.h"
 #include "support/NoFileAccessOverride.h"
 #include "support/TestDir.h"
@@ -77,13 +78,7 @@ protected:
         if (!commandLineFile.isEmpty()) {
             options.commandLineFiles = {commandLineFile};
         }
-        platform::Services services;
-        handles = platform::MakeScriptedServices(services);
-        session = std::make_unique<app::Session>(options, std::move(services));
-        session->app.WindowsDir = QString::fromStdString((home.path() / "windows").string());
-        program = std::make_unique<app::Program>(*session);
-        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
-        return *program->MainWindow();
+        return kv::test::StartScripted(options, home.path(), handles, session, program);
     }
 
     template <typename T> T& Control(shell::FM1& window, const char* name) {

@@ -16,6 +16,22 @@ inline QString Q(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
 }
 
+// Starts the program over `options` with scripted services (kept in `handles`); the Windows
+// directory is the home's "windows" folder.
+inline shell::FM1& StartScripted(const app::StartOptions& options,
+                                 const std::filesystem::path& home,
+                                 platform::ScriptedServices& handles,
+                                 std::unique_ptr<app::Session>& session,
+                                 std::unique_ptr<app::Program>& program) {
+    platform::Services services;
+    handles = platform::MakeScriptedServices(services);
+    session = std::make_unique<app::Session>(options, std::move(services));
+    session->app.WindowsDir = Q(home / "windows");
+    program = std::make_unique<app::Program>(*session);
+    EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
+    return *program->MainWindow();
+}
+
 // A program started on a temporary home with scripted services: a "windows" folder and a
 // "tree" folder holding a.bmp, the start directory of a VI95.INI that has `mainLines` added
 // to its [MAIN] section.
@@ -30,13 +46,7 @@ protected:
         options.programHome = Q(home.path());
         options.effects = false;
         options.headlessMedia = true;
-        platform::Services services;
-        handles = platform::MakeScriptedServices(services);
-        session = std::make_unique<app::Session>(options, std::move(services));
-        session->app.WindowsDir = Q(home.path() / "windows");
-        program = std::make_unique<app::Program>(*session);
-        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
-        return *program->MainWindow();
+        return StartScripted(options, home.path(), handles, session, program);
     }
 
     void TearDown() override {

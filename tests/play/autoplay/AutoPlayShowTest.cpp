@@ -12,6 +12,7 @@
 #include "play/autoplay/frmAPC.h"
 #include "play/windows/TransportStrip.h"
 #include "shell/FM1.h"
+#include "shell/StartedProgram.h"
 #include "support/TestDir.h"
 
 #include <QApplication>
@@ -97,13 +98,8 @@ protected:
         options.shareDir = QStringLiteral(KV_SOURCE_DIR);
         options.effects = false;
         options.headlessMedia = true;
-        platform::Services services;
-        handles = platform::MakeScriptedServices(services);
-        session = std::make_unique<app::Session>(options, std::move(services));
-        session->app.WindowsDir = QString::fromStdString((home.path() / "windows").string());
-        program = std::make_unique<app::Program>(*session);
-        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
-        shell::FM1& window = *program->MainWindow();
+        shell::FM1& window =
+            kv::test::StartScripted(options, home.path(), handles, session, program);
         panel = window.findChild<play::AutoPLAYPan*>("AutoPLAYPan");
         EXPECT_NE(panel, nullptr);
         return window;

@@ -13,6 +13,7 @@
 #include "platform/media/WaveOutVolume.h"
 #include "platform/profile/PrivateProfile.h"
 #include "shell/FM1.h"
+#include "shell/StartedProgram.h"
 #include "support/TestDir.h"
 
 #include <QAction>
@@ -92,13 +93,7 @@ protected:
         options.effects = false;
         options.headlessMedia = headless;
         options.windowsKind = kind;
-        platform::Services services;
-        handles = platform::MakeScriptedServices(services);
-        session = std::make_unique<app::Session>(options, std::move(services));
-        session->app.WindowsDir = QString::fromStdString((home.path() / "windows").string());
-        program = std::make_unique<app::Program>(*session);
-        EXPECT_EQ(program->StartProgram(), app::Program::Outcome::Running);
-        return *program->MainWindow();
+        return kv::test::StartScripted(options, home.path(), handles, session, program);
     }
 
     void Select(shell::FM1& window, const char* name) {
