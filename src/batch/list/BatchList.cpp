@@ -159,6 +159,20 @@ void BatchList::AddSelectionToBatch() {
     }
 }
 
+void BatchList::RemoveSelectedRows() {
+    // The positions come from the batch list's own selection.
+    const int count = window_.LstBatch.count();
+    std::vector<int> selected;
+    for (int row = 0; row < count; ++row) {
+        if (window_.LstBatch.item(row)->isSelected()) {
+            selected.push_back(row);
+        }
+    }
+    window_.CloseMedia();
+    RemoveRows(RemovalSteps(count, selected));
+    window_.ShowDirectoryTotals();
+}
+
 void BatchList::RemoveRows(const std::vector<int>& steps) {
     const QSignalBlocker quiet(window_.LstBatch);
     for (int row : steps) {
@@ -174,16 +188,7 @@ void BatchList::RemoveSelectedFromBatch() {
     if (count == 0) {
         Beep();
     } else {
-        // The positions come from the batch list's own selection.
-        std::vector<int> selected;
-        for (int row = 0; row < count; ++row) {
-            if (window_.LstBatch.item(row)->isSelected()) {
-                selected.push_back(row);
-            }
-        }
-        window_.CloseMedia();
-        RemoveRows(RemovalSteps(count, selected));
-        window_.ShowDirectoryTotals();
+        RemoveSelectedRows();
     }
     window_.ClearListSelection(session_.selection.ActiveList);
     UpdateBatchButtons();
@@ -434,16 +439,7 @@ bool BatchList::AskAboutMissingEntries() {
         QStringLiteral("File not found in Batch Listbox.\nDo you wish to remove this entry now?"),
         platform::kYesNo | platform::kQuestion, QStringLiteral("Batch Listbox"));
     if (answer == platform::kReplyYes) {
-        const int count = window_.LstBatch.count();
-        std::vector<int> selected;
-        for (int row = 0; row < count; ++row) {
-            if (window_.LstBatch.item(row)->isSelected()) {
-                selected.push_back(row);
-            }
-        }
-        window_.CloseMedia();
-        RemoveRows(RemovalSteps(count, selected));
-        window_.ShowDirectoryTotals();
+        RemoveSelectedRows();
         window_.ClearListSelection(shell::kBatchList);
         UpdateBatchButtons();
     } else {

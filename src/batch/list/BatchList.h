@@ -83,6 +83,8 @@ private:
     void Beep();
     void PlayMessageSound(int kind);
     void RemoveRows(const std::vector<int>& steps);
+    // Closes the element and removes the selected entries as the removal steps say.
+    void RemoveSelectedRows();
     // Move Up (-1) or Move Down (+1).
     void MoveEntry(int direction);
 
