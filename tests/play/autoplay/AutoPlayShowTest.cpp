@@ -456,6 +456,38 @@ TEST_F(AutoPlayShow, SpaceInTheVideoWindowPausesAndResumesTheShow) {
     EXPECT_TRUE(handles.prompter->shown.empty());
 }
 
+// A pause longer than the video itself: the play goes on from where it stood and ends the show.
+TEST_F(AutoPlayShow, AVideoPausedLongerThanItsLengthResumesAndPlaysToItsEnd) {
+    for (const char* name : {"b.bmp", "c.bmp"}) {
+        std::filesystem::remove(tree / name);
+    }
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+                            "testsrc=duration=0.5:size=64x48:rate=10", "-c:v", "msvideo1",
+                            QString::fromStdString((tree / "v.avi").string())});
+    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
+        GTEST_SKIP() << "ffmpeg is needed for the video";
+    }
+    init = WithDigit(init, 10, '1');
+    Start();
+    session->selection.ActiveList = shell::kFileList;
+    Press(0);
+    ASSERT_TRUE(WaitShown("v.avi"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
+    QWidget* video = TopLevel("AVI");
+    ASSERT_NE(video, nullptr);
+    QTest::keyClick(video, Qt::Key_Space);
+    ASSERT_EQ(session->playback.PlayState, "Paused");
+    QTest::qWait(1'200);
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(session->playback.PlayState, "Paused") << "nothing ends the play while it is paused";
+    EXPECT_EQ(Shown(), PathOf("v.avi"));
+    QTest::keyClick(video, Qt::Key_Space);
+    EXPECT_EQ(session->playback.PlayState, "Playing");
+    ASSERT_TRUE(WaitEnded());
+    EXPECT_TRUE(handles.prompter->shown.empty());
+}
+
 // F1 in the control window is the show's help topic.
 TEST_F(AutoPlayShow, F1InTheControlWindowShowsTheShowsTopic) {
     shell::FM1& window = Start();
