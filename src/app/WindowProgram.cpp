@@ -3,6 +3,7 @@
 #include "app/FirstPaintReport.h"
 #include "app/Session.h"
 #include "app/Startup.h"
+#include "app/StartupAfterFirstPaint.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
 #include "platform/desktop/threads/PooledThreads.h"
@@ -46,9 +47,12 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
     // Goes after the windows and before the application.
     const kv::platform::PooledThreadsEnd pooledThreadsEnd;
     QApplication::setApplicationName("kestrelvista95");
-    // The menu entry this program was started from, and its icon from the desktop's theme.
+    // The menu entry this program was started from, and its icon from the desktop's theme; the
+    // theme is searched once the main window is painted, as the search costs a start noticeably.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrelvista.kestrelvista95"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrelvista95")));
+    RunAfterFirstPaint(QStringLiteral("FM1"), [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrelvista95")));
+    });
     QApplication::setQuitOnLastWindowClosed(false);
 
     StartOptions options;
