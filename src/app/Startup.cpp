@@ -77,30 +77,11 @@ Program::Outcome Program::StartProgram() {
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
-    if (!pictures_) {
-        pictures_ = LoadPictureStrips(session_.options.shareDir);
-    }
-    play::PlayerSetup setup;
-    setup.pictures = PreviewPictures(*pictures_);
-    setup.headlessMedia = session_.options.headlessMedia;
-    setup.movieEngineAvailable = [this] { return MovieEngineAvailable(); };
-    player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
-                                                 *services.prompter, std::move(setup));
-    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
-    player_->SetViewerWindows(&viewers_->Windows());
-    mainWindow_->SetPlayer(player_.get());
-    mainWindow_->infoRoutines = PanelInfoRoutines(
-        mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
-        [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
-        [this] { return player_->Current(); });
     if (const int loadError = mainWindow_->Form_Load(); loadError != 0) {
         startWindow.close();
         services.prompter->MessageBox(LoadProblemMessage(loadError), platform::kCritical,
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
-        mainWindow_->SetPlayer(nullptr);
-        player_.reset();
-        viewers_.reset();
         mainWindow_.reset();
         return Outcome::LoadProblem;
     }
@@ -108,6 +89,9 @@ Program::Outcome Program::StartProgram() {
 
     mainWindow_->setWindowTitle(app.AppTitle);
     platform::ShowWithEffect(mainWindow_.get(), 30, false, session_.EffectsOn());
+    // The player's controls are hidden at first: they are made while the window manager puts
+    // the window on the screen.
+    MakePlayer();
     QApplication::processEvents();
 
     const QString settingsError = session_.settings.SettingsReadError();
@@ -138,6 +122,25 @@ Program::Outcome Program::StartProgram() {
     }
     app.Loading = false;
     return Outcome::Running;
+}
+
+void Program::MakePlayer() {
+    if (!pictures_) {
+        pictures_ = LoadPictureStrips(session_.options.shareDir);
+    }
+    play::PlayerSetup setup;
+    setup.pictures = PreviewPictures(*pictures_);
+    setup.headlessMedia = session_.options.headlessMedia;
+    setup.movieEngineAvailable = [this] { return MovieEngineAvailable(); };
+    player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
+                                                 *session_.services.prompter, std::move(setup));
+    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
+    player_->SetViewerWindows(&viewers_->Windows());
+    mainWindow_->SetPlayer(player_.get());
+    mainWindow_->infoRoutines = PanelInfoRoutines(
+        mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
+        [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
+        [this] { return player_->Current(); });
 }
 
 void Program::LoadSettings() {

@@ -37,6 +37,7 @@ public:
     bool SettingsSaved() const { return settingsSaved_; }
 
 private:
+    void MakePlayer();
     void LoadSettings();
     void InitializeQuickTime();
     // Starts the movie engine once, on the first movie, and tells what it found.
