@@ -14,6 +14,7 @@
 #include "play/MainPlayer.h"
 #include "play/windows/PictureClip.h"
 #include "shell/FM1.h"
+#include "shell/buttons/MainToolbar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,8 @@ Program::Outcome Program::StartProgram() {
         [](const QString& path) { return QFileInfo::exists(path); }));
 
     app.Loading = true;
+    // The toolbar's pictures are drawn while the start window goes up.
+    shell::MainToolbar::DrawPicturesAhead(session_.options.shareDir + "/pictures");
     const int frameAllowance = services.screen->CaptionHeight() / 2;
     StartWindow startWindow(app.AppTitle, StartWindowHeight(app.WindowsKind, frameAllowance));
     startWindow.show();

@@ -4,8 +4,48 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
+#include <future>
+#include <map>
 
 namespace kv::shell {
+
+namespace {
+
+struct StripDrawing {
+    QImage strip; // null when the file did not load
+};
+
+// The whole drawing at its own size.
+StripDrawing DrawStrip(QSvgRenderer& renderer) {
+    StripDrawing drawing;
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.defaultSize())));
+    painter.end();
+    drawing.strip = std::move(image);
+    return drawing;
+}
+
+// Drawings begun ahead, by file; only the thread of the windows reaches this.
+std::map<QString, std::future<StripDrawing>>& DrawingsAhead() {
+    static std::map<QString, std::future<StripDrawing>> drawings;
+    return drawings;
+}
+
+} // namespace
+
+void DrawStripAhead(const QString& svgPath) {
+    auto& drawings = DrawingsAhead();
+    if (drawings.count(svgPath) != 0) {
+        return;
+    }
+    drawings[svgPath] = std::async(std::launch::async, [svgPath] {
+        QSvgRenderer renderer(svgPath);
+        return renderer.isValid() && !renderer.defaultSize().isEmpty() ? DrawStrip(renderer)
+                                                                       : StripDrawing{};
+    });
+}
 
 PictureClip::PictureClip() = default;
 PictureClip::~PictureClip() = default;
@@ -36,6 +76,19 @@ bool PictureClip::Read(const QString& svgPath) const {
     if (svgPath.isEmpty() || cellSize_.isEmpty()) {
         return false;
     }
+    if (const auto ahead = DrawingsAhead().find(svgPath); ahead != DrawingsAhead().end()) {
+        StripDrawing drawing = ahead->second.get();
+        DrawingsAhead().erase(ahead);
+        const QSize size = drawing.strip.size();
+        if (drawing.strip.isNull() || size.height() != cellSize_.height() ||
+            size.width() < cellSize_.width()) {
+            return false;
+        }
+        strip_ = std::move(drawing.strip);
+        stripSize_ = size;
+        cells_.resize(static_cast<std::size_t>(CellCount()));
+        return true;
+    }
     auto renderer = std::make_unique<QSvgRenderer>(svgPath);
     if (!renderer->isValid()) {
         return false;
@@ -63,7 +116,7 @@ void PictureClip::LoadIfWaiting() const {
 
 int PictureClip::CellCount() const {
     LoadIfWaiting();
-    if (!renderer_ || cellSize_.width() <= 0) {
+    if (stripSize_.isEmpty() || cellSize_.width() <= 0) {
         return 0;
     }
     return stripSize_.width() / cellSize_.width();
@@ -74,14 +127,10 @@ QImage PictureClip::CellImage(int cell) const {
         return {};
     }
     if (strip_.isNull()) {
-        // The whole drawing at its own size, once: drawing it again for every cell costs a
-        // window's start more than anything else it paints.
-        QImage image(stripSize_, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer_->render(&painter, QRectF(QPointF(0, 0), QSizeF(stripSize_)));
-        painter.end();
-        strip_ = std::move(image);
+        // The whole drawing, once: drawing it again for every cell costs a window's start more
+        // than anything else it paints.
+        strip_ = DrawStrip(*renderer_).strip;
+        renderer_.reset();
     }
     QImage& kept = cells_[static_cast<std::size_t>(cell)];
     if (kept.isNull()) {

@@ -11,6 +11,11 @@ class QSvgRenderer;
 
 namespace kv::shell {
 
+// Starts drawing the strip of `svgPath` whole on a thread of its own, for a Load of the same file
+// to take instead of drawing it: a start draws its first window's strips while it does other
+// work. A drawing no Load takes is dropped when the process ends.
+void DrawStripAhead(const QString& svgPath);
+
 // A picture strip: one row of equal cells, addressed by cell number from 0. The strip is an
 // SVG drawing; it is drawn whole the first time a cell is asked for and kept, so a window's
 // start pays only for the strips it shows, each drawn once.

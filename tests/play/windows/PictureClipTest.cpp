@@ -105,6 +105,31 @@ TEST_P(PictureStrip, ReadOnFirstUseGivesTheSameCells) {
     }
 }
 
+TEST_P(PictureStrip, AStripDrawnAheadGivesTheSameCells) {
+    ASSERT_TRUE(loaded_);
+    const StripCase& file = GetParam();
+    const QString path = QStringLiteral(KV_PICTURES_DIR "/") + QLatin1String(file.name) + ".svg";
+    shell::DrawStripAhead(path);
+    PictureClip ahead;
+    ASSERT_TRUE(ahead.Load(path, file.cellSize));
+    const PictureClip& loaded = strips_.*file.strip;
+    ASSERT_EQ(ahead.CellCount(), file.cells);
+    for (int cell = 0; cell < ahead.CellCount(); ++cell) {
+        EXPECT_EQ(ahead.CellImage(cell), loaded.CellImage(cell)) << cell;
+    }
+}
+
+TEST(PictureStripLoading, AStripDrawnAheadStillFailsWhereALoadFails) {
+    shell::DrawStripAhead(QStringLiteral("/nonexistent/strip.svg"));
+    PictureClip missing;
+    EXPECT_FALSE(missing.Load(QStringLiteral("/nonexistent/strip.svg"), {24, 22}));
+    EXPECT_EQ(missing.CellCount(), 0);
+    shell::DrawStripAhead(QStringLiteral(KV_PICTURES_DIR "/RC_CC.svg"));
+    PictureClip misfit;
+    EXPECT_FALSE(misfit.Load(QStringLiteral(KV_PICTURES_DIR "/RC_CC.svg"), {24, 30}));
+    EXPECT_EQ(misfit.CellCount(), 0);
+}
+
 TEST(PictureStripLoading, ReadOnFirstUseFailsForAMissingFileAndLeavesABadOneEmpty) {
     PictureClip missing;
     EXPECT_FALSE(missing.LoadOnFirstUse(QStringLiteral("/nonexistent/strip.svg"), {24, 22}));
