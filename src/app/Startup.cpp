@@ -2,6 +2,7 @@
 
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
+#include "app/StartupAhead.h"
 #include "app/StartupRules.h"
 #include "app/ViewerWiring.h"
 #include "common/PathBytes.h"
@@ -70,8 +71,10 @@ Program::Outcome Program::StartProgram() {
         [](const QString& path) { return QFileInfo::exists(path); }));
 
     app.Loading = true;
-    // The toolbar's pictures are drawn while the start window goes up.
+    // The toolbar's pictures are drawn, and the image plugins loaded, while the start window goes
+    // up.
     shell::MainToolbar::DrawPicturesAhead(session_.options.shareDir + "/pictures");
+    imagePlugins_ = LoadImagePluginsAhead();
     const int frameAllowance = services.screen->CaptionHeight() / 2;
     StartWindow startWindow(app.AppTitle, StartWindowHeight(app.WindowsKind, frameAllowance));
     startWindow.show();
@@ -86,6 +89,7 @@ Program::Outcome Program::StartProgram() {
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
         mainWindow_.reset();
+        imagePlugins_.wait();
         return Outcome::LoadProblem;
     }
     startWindow.close();
@@ -124,6 +128,7 @@ Program::Outcome Program::StartProgram() {
         mainWindow_->SelectCommandLineFiles(session_.options.commandLineFiles);
     }
     app.Loading = false;
+    imagePlugins_.wait();
     return Outcome::Running;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 
+#include <future>
 #include <memory>
 
 namespace kv::shell {
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<play::MainPlayer> player_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
+    std::future<void> imagePlugins_;
 };
 
 } // namespace kv::app

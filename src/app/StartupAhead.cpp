@@ -1,0 +1,12 @@
+#include "app/StartupAhead.h"
+
+#include <QImageReader>
+
+namespace kv::app {
+
+std::future<void> LoadImagePluginsAhead() {
+    // Asking what can be read loads every plugin, as the first read does.
+    return std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
+}
+
+} // namespace kv::app
