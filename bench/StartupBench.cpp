@@ -6,6 +6,9 @@
 // mapped, and whether the movie engine, the synthesizer or GraphicsMagick is among them.
 // Runs on $DISPLAY when it is set, else on Qt's offscreen platform. Goal: the program at most
 // 1.5 times the minimal window.
+// Starts are noisy (the machine's other work, the window manager): the two programs take turns,
+// which one goes first alternating, and the counters give the medians, the quartiles and the
+// median of the ratios of the pairs with its quartiles, so that a change is judged by its spread.
 #include "support/TestDir.h"
 
 #include <algorithm>
@@ -131,12 +134,15 @@ Start Measure(std::vector<std::string> argv) {
     return start;
 }
 
-double Median(std::vector<double> values) {
+// The value below which `fraction` of the values lie (nearest rank).
+double Quantile(std::vector<double> values, double fraction) {
     if (values.empty()) {
         return -1;
     }
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const auto rank =
+        static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(rank, values.size() - 1)];
 }
 
 void StartToPaintedWindow(benchmark::State& state) {
@@ -144,27 +150,47 @@ void StartToPaintedWindow(benchmark::State& state) {
     std::vector<double> minimal;
     Maps programMaps;
     Maps minimalMaps;
+    std::vector<double> ratios;
+    bool programFirst = true;
     for (auto _ : state) {
         // An empty home each time: nothing read, nothing another start left.
         kv::test::TestDir home;
-        const Start own =
-            Measure({KV_PROGRAM_FILE, "--home", home.path().string(), "--no-effects"});
-        const Start bare = Measure({KV_MINIMAL_WINDOW_FILE});
+        const auto measureOwn = [&home] {
+            return Measure({KV_PROGRAM_FILE, "--home", home.path().string(), "--no-effects"});
+        };
+        Start own;
+        Start bare;
+        if (programFirst) {
+            own = measureOwn();
+            bare = Measure({KV_MINIMAL_WINDOW_FILE});
+        } else {
+            bare = Measure({KV_MINIMAL_WINDOW_FILE});
+            own = measureOwn();
+        }
+        programFirst = !programFirst;
         if (own.ms < 0 || bare.ms < 0) {
             state.SkipWithError("a program did not report its first paint");
             return;
         }
         program.push_back(own.ms);
         minimal.push_back(bare.ms);
+        ratios.push_back(own.ms / bare.ms);
         programMaps = own.maps;
         minimalMaps = bare.maps;
         state.SetIterationTime(own.ms / 1e3);
     }
-    const double own = Median(program);
-    const double bare = Median(minimal);
+    const double own = Quantile(program, 0.5);
+    const double bare = Quantile(minimal, 0.5);
     state.counters["program_ms_median"] = own;
+    state.counters["program_ms_q1"] = Quantile(program, 0.25);
+    state.counters["program_ms_q3"] = Quantile(program, 0.75);
     state.counters["minimal_ms_median"] = bare;
+    state.counters["minimal_ms_q1"] = Quantile(minimal, 0.25);
+    state.counters["minimal_ms_q3"] = Quantile(minimal, 0.75);
     state.counters["ratio"] = bare > 0 ? own / bare : 0;
+    state.counters["pair_ratio_median"] = Quantile(ratios, 0.5);
+    state.counters["pair_ratio_q1"] = Quantile(ratios, 0.25);
+    state.counters["pair_ratio_q3"] = Quantile(ratios, 0.75);
     state.counters["program_libraries"] = programMaps.libraries;
     state.counters["minimal_libraries"] = minimalMaps.libraries;
     state.counters["program_has_movie_engine"] = programMaps.movieEngine ? 1 : 0;
@@ -172,7 +198,7 @@ void StartToPaintedWindow(benchmark::State& state) {
     state.counters["program_has_graphicsmagick"] = programMaps.graphicsMagick ? 1 : 0;
     state.counters["goal_met"] = bare > 0 && own <= 1.5 * bare ? 1 : 0;
 }
-BENCHMARK(StartToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+BENCHMARK(StartToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(41)->UseManualTime();
 
 } // namespace
 

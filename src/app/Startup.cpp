@@ -1,11 +1,12 @@
 #include "app/Startup.h"
 
-#include "app/BatchListWiring.h"
 #include "app/AutoPlayWiring.h"
+#include "app/BatchListWiring.h"
 #include "app/ImagingWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/RemoteWiring.h"
 #include "app/StartWindow.h"
+#include "app/StartupAhead.h"
 #include "app/StartupRules.h"
 #include "app/ViewerWiring.h"
 #include "common/PathBytes.h"
@@ -18,6 +19,7 @@
 #include "play/MainPlayer.h"
 #include "play/windows/PictureClip.h"
 #include "shell/FM1.h"
+#include "shell/buttons/MainToolbar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,6 +78,10 @@ Program::Outcome Program::StartProgram() {
         [](const QString& path) { return QFileInfo::exists(path); }));
 
     app.Loading = true;
+    // The toolbar's pictures are drawn, and the image plugins loaded, while the start window goes
+    // up.
+    shell::MainToolbar::DrawPicturesAhead(session_.options.shareDir + "/pictures");
+    imagePlugins_ = LoadImagePluginsAhead();
     const int frameAllowance = services.screen->CaptionHeight() / 2;
     StartWindow startWindow(app.AppTitle, StartWindowHeight(app.WindowsKind, frameAllowance));
     startWindow.show();
@@ -84,46 +90,22 @@ Program::Outcome Program::StartProgram() {
     mainWindow_ = std::make_unique<shell::FM1>(session_);
     services.prompter->SetMainWindow(mainWindow_.get());
     mainWindow_->onUnload = [this] { ShutdownProgram(); };
-    if (!pictures_) {
-        pictures_ = LoadPictureStrips(session_.options.shareDir);
-    }
-    play::PlayerSetup setup;
-    setup.pictures = PreviewPictures(*pictures_);
-    setup.headlessMedia = session_.options.headlessMedia;
-    setup.movieEngineAvailable = [this] { return MovieEngineAvailable(); };
-    player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
-                                                 *services.prompter, std::move(setup));
-    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
-    player_->SetViewerWindows(&viewers_->Windows());
-    remote_ = std::make_unique<RemoteWiring>(session_, *mainWindow_, *player_, viewers_->Windows());
-    imaging_ = std::make_unique<ImagingWiring>(session_, *mainWindow_, player_->ImageMan1,
-                                               viewers_->ImageWindow());
-    mainWindow_->SetPlayer(player_.get());
-    WireBatchList(session_, *mainWindow_, player_.get());
-    autoPlay_ =
-        std::make_unique<AutoPlayWiring>(session_, *mainWindow_, *player_, *viewers_, *pictures_);
-    mainWindow_->infoRoutines = PanelInfoRoutines(
-        mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
-        [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
-        [this] { return player_->Current(); });
     if (const int loadError = mainWindow_->Form_Load(); loadError != 0) {
         startWindow.close();
         services.prompter->MessageBox(LoadProblemMessage(loadError), platform::kCritical,
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
-        mainWindow_->SetPlayer(nullptr);
-        autoPlay_.reset();
-        remote_.reset();
-        imaging_.reset();
-        player_.reset();
-        viewers_.reset();
         mainWindow_.reset();
+        imagePlugins_.wait();
         return Outcome::LoadProblem;
     }
     startWindow.close();
 
     mainWindow_->setWindowTitle(app.AppTitle);
     platform::ShowWithEffect(mainWindow_.get(), 30, false, session_.EffectsOn());
+    // The player's controls are hidden at first: they are made while the window manager puts
+    // the window on the screen.
+    MakePlayer();
     QApplication::processEvents();
 
     const QString settingsError = session_.settings.SettingsReadError();
@@ -153,7 +135,33 @@ Program::Outcome Program::StartProgram() {
         mainWindow_->SelectCommandLineFiles(session_.options.commandLineFiles);
     }
     app.Loading = false;
+    imagePlugins_.wait();
     return Outcome::Running;
+}
+
+void Program::MakePlayer() {
+    if (!pictures_) {
+        pictures_ = LoadPictureStrips(session_.options.shareDir);
+    }
+    play::PlayerSetup setup;
+    setup.pictures = PreviewPictures(*pictures_);
+    setup.headlessMedia = session_.options.headlessMedia;
+    setup.movieEngineAvailable = [this] { return MovieEngineAvailable(); };
+    player_ = std::make_unique<play::MainPlayer>(*mainWindow_, session_.playback, session_.settings,
+                                                 *session_.services.prompter, std::move(setup));
+    viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
+    player_->SetViewerWindows(&viewers_->Windows());
+    remote_ = std::make_unique<RemoteWiring>(session_, *mainWindow_, *player_, viewers_->Windows());
+    imaging_ = std::make_unique<ImagingWiring>(session_, *mainWindow_, player_->ImageMan1,
+                                               viewers_->ImageWindow());
+    mainWindow_->SetPlayer(player_.get());
+    WireBatchList(session_, *mainWindow_, player_.get());
+    autoPlay_ =
+        std::make_unique<AutoPlayWiring>(session_, *mainWindow_, *player_, *viewers_, *pictures_);
+    mainWindow_->infoRoutines = PanelInfoRoutines(
+        mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
+        [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
+        [this] { return player_->Current(); });
 }
 
 void Program::LoadSettings() {

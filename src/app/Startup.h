@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 
+#include <future>
 #include <memory>
 
 namespace kv::shell {
@@ -40,6 +41,7 @@ public:
     bool SettingsSaved() const { return settingsSaved_; }
 
 private:
+    void MakePlayer();
     void LoadSettings();
     void InitializeQuickTime();
     // Starts the movie engine once, on the first movie, and tells what it found.
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<ImagingWiring> imaging_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
+    std::future<void> imagePlugins_;
 };
 
 } // namespace kv::app

@@ -19,7 +19,8 @@ namespace kv::app {
 std::unique_ptr<play::PictureStrips> LoadPictureStrips(const QString& shareDir) {
     auto strips = std::make_unique<play::PictureStrips>();
     const QString folder = shareDir + QStringLiteral("/pictures");
-    if (!strips->Load(folder)) {
+    // Most of them are for windows a start does not show.
+    if (!strips->LoadOnFirstUse(folder)) {
         std::fprintf(stderr, "kestrelvista95: the button pictures in %s did not load\n",
                      qUtf8Printable(folder));
     }

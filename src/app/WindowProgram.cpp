@@ -3,6 +3,8 @@
 #include "app/FirstPaintReport.h"
 #include "app/Session.h"
 #include "app/Startup.h"
+#include "app/StartupAfterFirstPaint.h"
+#include "app/StartupAhead.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
 #include "platform/desktop/threads/PooledThreads.h"
@@ -42,13 +44,17 @@ QString FindShareDir() {
 int RunWindowProgram(const CommandLine& line, char* programName) {
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
+    const std::future<void> fontConfiguration = ReadFontConfigurationAhead();
     QApplication application(qtArgc, qtArgv);
     // Goes after the windows and before the application.
     const kv::platform::PooledThreadsEnd pooledThreadsEnd;
     QApplication::setApplicationName("kestrelvista95");
-    // The menu entry this program was started from, and its icon from the desktop's theme.
+    // The menu entry this program was started from, and its icon from the desktop's theme; the
+    // theme is searched once the main window is painted, as the search costs a start noticeably.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrelvista.kestrelvista95"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrelvista95")));
+    RunAfterFirstPaint(QStringLiteral("FM1"), [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrelvista95")));
+    });
     QApplication::setQuitOnLastWindowClosed(false);
 
     StartOptions options;

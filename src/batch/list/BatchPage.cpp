@@ -64,6 +64,17 @@ BatchPage::BatchPage(shell::FM1& window, const QString& picturesFolder,
     page.installEventFilter(this);
     window.centralWidget()->installEventFilter(this);
     Place();
+    // The page may be made after its window is up: its controls show as the window's own do.
+    for (QWidget* control : std::initializer_list<QWidget*>{PlayBatch, CountLabel, LblBatchCurName,
+                                                            BatchName, CmdAdd2Batch}) {
+        control->show();
+    }
+    for (QWidget* control : CmdBatch) {
+        control->show();
+    }
+    for (QWidget* control : Image6) {
+        control->show();
+    }
 }
 
 void BatchPage::ShowEnabled(shell::PictureButton& button, bool enabled, const int cells[2]) {

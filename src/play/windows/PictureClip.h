@@ -19,6 +19,8 @@ struct PictureStrips {
     // Loads every strip from `folder` (the pictures folder of the share directory); false when
     // one fails.
     bool Load(const QString& folder);
+    // The same, each strip read when it is first used; false when a file cannot be read.
+    bool LoadOnFirstUse(const QString& folder);
 };
 
 } // namespace kv::play

@@ -9,6 +9,10 @@ namespace kv::shell {
 
 namespace {
 
+constexpr const char* kMainBarFile = "rcBB.svg";
+constexpr const char* kSecondBarFile = "rcBB2.svg";
+constexpr const char* kViewPanelFile = "PicClip3.svg";
+
 std::vector<BarButton> MainBarButtons(const PictureClip& rcBB, const PictureClip& rcBB2) {
     // Groups: the file commands, the image's own, information and search, the two views,
     // the batch, opening with another program.
@@ -47,9 +51,9 @@ MainToolbar::MainToolbar(const QString& picturesFolder, QMainWindow& window, QTi
     toggleViewAction()->setVisible(false);
 
     const QDir dir(picturesFolder);
-    bool loaded = rcBB.Load(dir.filePath(QStringLiteral("rcBB.svg")), {28, 26});
-    loaded = rcBB2.Load(dir.filePath(QStringLiteral("rcBB2.svg")), {28, 26}) && loaded;
-    loaded = PicClip3.Load(dir.filePath(QStringLiteral("PicClip3.svg")), {24, 22}) && loaded;
+    bool loaded = rcBB.Load(dir.filePath(QLatin1String(kMainBarFile)), {28, 26});
+    loaded = rcBB2.Load(dir.filePath(QLatin1String(kSecondBarFile)), {28, 26}) && loaded;
+    loaded = PicClip3.Load(dir.filePath(QLatin1String(kViewPanelFile)), {24, 22}) && loaded;
     if (!loaded) {
         std::fprintf(stderr, "kestrelvista95: the toolbar pictures in %s did not load\n",
                      qUtf8Printable(picturesFolder));
@@ -85,6 +89,13 @@ MainToolbar::MainToolbar(const QString& picturesFolder, QMainWindow& window, QTi
     }
     watch(*Panel->Image4, TipGroup::ViewPanel, 0);
     watch(*Panel->Image5, TipGroup::ViewPanel, 1);
+}
+
+void MainToolbar::DrawPicturesAhead(const QString& picturesFolder) {
+    const QDir dir(picturesFolder);
+    for (const char* file : {kMainBarFile, kSecondBarFile, kViewPanelFile}) {
+        DrawStripAhead(dir.filePath(QLatin1String(file)));
+    }
 }
 
 void MainToolbar::SetCommandActions(const std::array<QAction*, 17>& actions) {

@@ -22,6 +22,8 @@ class MainToolbar final : public QToolBar {
 public:
     // Pictures come from `picturesFolder`; `hoverTimer` is the window's hover-tip timer.
     MainToolbar(const QString& picturesFolder, QMainWindow& window, QTimer& hoverTimer);
+    // Starts drawing the toolbar's pictures from `picturesFolder` ahead of the toolbar.
+    static void DrawPicturesAhead(const QString& picturesFolder);
 
     // The buttons follow the window's command actions, one per command code.
     void SetCommandActions(const std::array<QAction*, 17>& actions);

@@ -91,6 +91,57 @@ TEST(PictureStripLoading, AMissingFileLeavesAnEmptyStrip) {
     EXPECT_FALSE(strips.Load(QStringLiteral("/nonexistent")));
 }
 
+TEST_P(PictureStrip, ReadOnFirstUseGivesTheSameCells) {
+    ASSERT_TRUE(loaded_);
+    PictureStrips later;
+    ASSERT_TRUE(later.LoadOnFirstUse(QStringLiteral(KV_PICTURES_DIR)));
+    const PictureClip& clip = later.*GetParam().strip;
+    const PictureClip& loaded = strips_.*GetParam().strip;
+    EXPECT_EQ(clip.CellSize(), GetParam().cellSize);
+    ASSERT_EQ(clip.CellCount(), GetParam().cells);
+    // Cells asked for out of order come from the one drawing.
+    for (int cell = clip.CellCount() - 1; cell >= 0; --cell) {
+        EXPECT_EQ(clip.CellImage(cell), loaded.CellImage(cell)) << cell;
+    }
+}
+
+TEST_P(PictureStrip, AStripDrawnAheadGivesTheSameCells) {
+    ASSERT_TRUE(loaded_);
+    const StripCase& file = GetParam();
+    const QString path = QStringLiteral(KV_PICTURES_DIR "/") + QLatin1String(file.name) + ".svg";
+    shell::DrawStripAhead(path);
+    PictureClip ahead;
+    ASSERT_TRUE(ahead.Load(path, file.cellSize));
+    const PictureClip& loaded = strips_.*file.strip;
+    ASSERT_EQ(ahead.CellCount(), file.cells);
+    for (int cell = 0; cell < ahead.CellCount(); ++cell) {
+        EXPECT_EQ(ahead.CellImage(cell), loaded.CellImage(cell)) << cell;
+    }
+}
+
+TEST(PictureStripLoading, AStripDrawnAheadStillFailsWhereALoadFails) {
+    shell::DrawStripAhead(QStringLiteral("/nonexistent/strip.svg"));
+    PictureClip missing;
+    EXPECT_FALSE(missing.Load(QStringLiteral("/nonexistent/strip.svg"), {24, 22}));
+    EXPECT_EQ(missing.CellCount(), 0);
+    shell::DrawStripAhead(QStringLiteral(KV_PICTURES_DIR "/RC_CC.svg"));
+    PictureClip misfit;
+    EXPECT_FALSE(misfit.Load(QStringLiteral(KV_PICTURES_DIR "/RC_CC.svg"), {24, 30}));
+    EXPECT_EQ(misfit.CellCount(), 0);
+}
+
+TEST(PictureStripLoading, ReadOnFirstUseFailsForAMissingFileAndLeavesABadOneEmpty) {
+    PictureClip missing;
+    EXPECT_FALSE(missing.LoadOnFirstUse(QStringLiteral("/nonexistent/strip.svg"), {24, 22}));
+    EXPECT_EQ(missing.CellCount(), 0);
+    PictureStrips strips;
+    EXPECT_FALSE(strips.LoadOnFirstUse(QStringLiteral("/nonexistent")));
+    PictureClip misfit;
+    EXPECT_TRUE(misfit.LoadOnFirstUse(QStringLiteral(KV_PICTURES_DIR "/RC_CC.svg"), {24, 30}));
+    EXPECT_EQ(misfit.CellCount(), 0);
+    EXPECT_TRUE(misfit.CellImage(0).isNull());
+}
+
 TEST(PictureStripLoading, ACellSizeThatDoesNotFitTheStripFails) {
     PictureClip clip;
     EXPECT_FALSE(clip.Load(QStringLiteral(KV_PICTURES_DIR "/RC_CC.svg"), {24, 30}));
