@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/BatchRunWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/StartWindow.h"
 #include "app/StartupRules.h"
@@ -89,6 +90,7 @@ Program::Outcome Program::StartProgram() {
     viewers_ = std::make_unique<ViewerWiring>(session_, *mainWindow_, *pictures_);
     player_->SetViewerWindows(&viewers_->Windows());
     mainWindow_->SetPlayer(player_.get());
+    batchRun_ = std::make_unique<BatchRunWiring>(session_, *mainWindow_, *player_);
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
         [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
@@ -99,6 +101,7 @@ Program::Outcome Program::StartProgram() {
                                       app.AppTitle);
         mainWindow_->onUnload = nullptr;
         mainWindow_->SetPlayer(nullptr);
+        batchRun_.reset();
         player_.reset();
         viewers_.reset();
         mainWindow_.reset();

@@ -15,6 +15,7 @@ struct PictureStrips;
 namespace kv::app {
 
 class ViewerWiring;
+class BatchRunWiring;
 
 // QuickTimeVersion while the movie engine is installed but not started yet: it starts, and the
 // version is known, when the first movie is shown.
@@ -34,6 +35,7 @@ public:
     void ShutdownProgram();
 
     shell::FM1* MainWindow() const { return mainWindow_.get(); }
+    BatchRunWiring* BatchRun() const { return batchRun_.get(); }
     bool SettingsSaved() const { return settingsSaved_; }
 
 private:
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<ViewerWiring> viewers_;
     // Goes before the window whose preview area holds its controls.
     std::unique_ptr<play::MainPlayer> player_;
+    // The batch options and run, and Save As of the preview's picture.
+    std::unique_ptr<BatchRunWiring> batchRun_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
 };
