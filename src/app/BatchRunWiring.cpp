@@ -63,6 +63,12 @@ BatchRunWiring::BatchRunWiring(Session& session, shell::FM1& window, play::MainP
         }
         SaveImageAs(player.ImageMan1, session.selection.CurrentFile);
     });
+    // "Batch Rename/Save As" over the files selected in the main window's lists.
+    window.SetCommandRoute(shell::kBatch, [this, &session] {
+        const QList<QByteArray>& selected = session.selection.SelectedNames;
+        Process(std::vector<QByteArray>(selected.begin(), selected.end()),
+                session.currentBatchName);
+    });
 }
 
 void BatchRunWiring::Process(const std::vector<QByteArray>& entries, const QString& batchName) {

@@ -25,6 +25,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -796,7 +797,12 @@ void OpenBatchOptions(BatchContext& context, QWidget* parent,
     frmSave dialog(frmSave::Mode::kBatch, context, parent);
     dialog.SetBatch(entries, batchName);
     QApplication::restoreOverrideCursor();
-    dialog.exec();
+    // A loop of its own rather than exec(): the run hides the dialog, which would end exec(),
+    // and shows it again afterwards; Cancel and closing end it.
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    loop.exec();
 }
 
 bool SaveImageAs(BatchContext& context, QWidget* parent, const image::ImageMan& image,
