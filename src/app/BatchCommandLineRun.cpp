@@ -16,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,6 +220,12 @@ bool ReadBatchEntriesAsWritten(const QByteArray& path, std::vector<QByteArray>* 
 
 int RunBatchCommand(const CommandLine& line, const BatchEntriesReader& reader) {
     const BatchCommand& command = *line.batch;
+    // Whole pictures are allocated and freed by every worker: kept in the allocator's arenas
+    // they are reused, where fresh mappings cost a page fault per page and a lock on the
+    // process's memory map that the workers would queue for.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ::mallopt(M_ARENA_MAX, 4);
     // Qt's core application for the picture readers and the copy threads; no window.
     static int argc = 1;
     static char name[] = "kestrelvista95";

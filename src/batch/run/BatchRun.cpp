@@ -202,7 +202,8 @@ private:
             settings_.dither = context_.dither;
         }
         const qsizetype count = static_cast<qsizetype>(plan.entries.size());
-        const qsizetype ahead = pool ? pool->Threads() + 1 : 0;
+        // Enough decoded ahead to keep every thread busy, and no more: each is a whole picture.
+        const qsizetype ahead = pool ? pool->Threads() : 0;
         for (qsizetype i = 0; i < count && !stopped_; ++i) {
             if (Cancelled()) {
                 result_.cancelled = true;

@@ -15,6 +15,12 @@ constexpr int kTrueColourIncrease = 3;
 
 } // namespace
 
+bool NeedsPreparing(const image::Pixmap& pixmap, const ConversionSettings& settings) {
+    const bool manyColours = pixmap.ColourCount() > 256;
+    return ((settings.format == kEps || settings.format == kGif) && manyColours) ||
+           (settings.format == kJpg && pixmap.ColourCount() < 256);
+}
+
 image::Pixmap PreparedForFormat(image::Pixmap pixmap, const ConversionSettings& settings) {
     const bool manyColours = pixmap.ColourCount() > 256;
     int reduction = 0;
@@ -62,6 +68,10 @@ image::ImageError ConvertPicture(const image::LoadedImage& picture, const std::s
     }
     request.xDpi = picture.facts.xDpi;
     request.yDpi = picture.facts.yDpi;
+    // Most pictures go as they are: no copy of a picture that needs no change.
+    if (!NeedsPreparing(picture.pixmap, settings)) {
+        return image::SaveImage(picture.pixmap, request);
+    }
     return image::SaveImage(PreparedForFormat(picture.pixmap, settings), request);
 }
 

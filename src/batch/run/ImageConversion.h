@@ -18,6 +18,8 @@ struct ConversionSettings {
 // A picture made fit for the target format: EPS and GIF take at most 256 colours (EPS as
 // greys, GIF with a palette of its own), a JPEG is written from full colour.
 image::Pixmap PreparedForFormat(image::Pixmap pixmap, const ConversionSettings& settings);
+// Whether the format asks for such a change of the picture.
+bool NeedsPreparing(const image::Pixmap& pixmap, const ConversionSettings& settings);
 
 // Decodes `source`, prepares it and writes it to `target` whole (through a file beside it);
 // the error of the step that failed. Safe to call on any thread.
