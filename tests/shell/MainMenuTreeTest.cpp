@@ -199,18 +199,17 @@ TEST_F(MenuTree, WithoutAHelpEngineTheHelpItemsAndTheKeyAreNotThere) {
 
 TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
     shell::FM1& window = Start();
-    // Save As, Batch, Print and the palette come with the batch and image-window parts.
-    for (const char* absent : {"mnuF(5)", "mnuF(6)", "mnuF(9)", "mnuO(11)"}) {
+    // Print and the palette come with the image-window part; Save As and Batch are the batch's.
+    for (const char* absent : {"mnuF(9)", "mnuO(11)"}) {
         EXPECT_EQ(Item(window, absent), nullptr) << absent;
     }
-    for (int code : {5, 6, 11}) {
-        EXPECT_EQ(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
-    }
-    for (const char* present : {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(10)", "mnuF(11)",
-                                "mnuO(1)", "mnuO(3)", "mnuO(4)", "mnuHelp1(4)"}) {
+    EXPECT_EQ(window.CommandAction[shell::kPrint], nullptr);
+    for (const char* present :
+         {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(5)", "mnuF(6)", "mnuF(10)", "mnuF(11)",
+          "mnuO(1)", "mnuO(3)", "mnuO(4)", "mnuHelp1(4)"}) {
         EXPECT_NE(Item(window, present), nullptr) << present;
     }
-    for (int code : {0, 1, 2, 3, 4, 8, 12, 13, 14, 15, 16}) {
+    for (int code : {0, 1, 2, 3, 4, 5, 8, 11, 12, 13, 14, 15, 16}) {
         EXPECT_NE(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
     }
     ASSERT_NE(window.CommandAction[shell::kInfo], nullptr);
@@ -223,8 +222,8 @@ TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
             shown << action->text();
         }
     }
-    EXPECT_EQ(shown, (QStringList{"&Move...", "&Copy...", "&Delete...", "&Rename...", "&Info",
-                                  "Cr&eate Directory", "Searc&h", "E&xit"}));
+    EXPECT_EQ(shown, (QStringList{"&Move...", "&Copy...", "&Delete...", "&Rename...", "Save &As...",
+                                  "&Batch", "&Info", "Cr&eate Directory", "Searc&h", "E&xit"}));
     EXPECT_EQ(Item(window, "mnuF(1)")->shortcut(), QKeySequence(Qt::Key_F8));
     // A route given later brings its item, in its place.
     window.SetCommandRoute(shell::kPrint, [] {});
