@@ -56,5 +56,8 @@ int main(int argc, char** argv) {
                      qUtf8Printable(error));
         return 1;
     }
+    if (line.batch) {
+        return window->runBatchCommand(line);
+    }
     return window->runWindowProgram(line, argv[0]);
 }

@@ -81,6 +81,20 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments, const QByteArra
             line.files.push_back(AbsolutePathBytes(argument, startDirectory));
             continue;
         }
+        if (argument == "--batch" || argument.startsWith("--batch=") ||
+            argument == "--undo-batch" || argument.startsWith("--undo-batch=")) {
+            // The rest of the line belongs to the batch run (--help among it still helps).
+            const QList<QByteArray> rest = arguments.mid(i);
+            if (rest.contains("--help")) {
+                line.help = true;
+                return line;
+            }
+            line.batch = ParseBatchArguments(rest, startDirectory, &line.home, &line.error);
+            if (line.error.isEmpty() && !line.files.isEmpty()) {
+                line.error = QStringLiteral("a batch run takes no file names");
+            }
+            return line;
+        }
         if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--info") {
@@ -126,10 +140,14 @@ CommandLine ParseCommandLine(const QList<QByteArray>& arguments, const QByteArra
     return line;
 }
 
-QByteArray UsageText() {
+namespace {
+
+QByteArray UsageOfTheWindowAndInfo() {
     return QByteArrayLiteral(
         "usage: kestrelvista95 [OPTION]... [--] [FILE]...\n"
         "       kestrelvista95 [OPTION]... --info FILE...\n"
+        "       kestrelvista95 [--home DIR] --batch FILE.KVB --to DIR [BATCH OPTION]...\n"
+        "       kestrelvista95 [--home DIR] --undo-batch\n"
         "\n"
         "Browses, describes and plays the media files of your folders. The first FILE's\n"
         "folder opens with every FILE of that folder selected and the first one shown.\n"
@@ -153,6 +171,12 @@ QByteArray UsageText() {
         "Exit status: 0 when all went well; 1 when the program could not start or could\n"
         "not save its settings, or (with --info) when a file could not be read or opened;\n"
         "2 for a wrong command line.\n");
+}
+
+} // namespace
+
+QByteArray UsageText() {
+    return UsageOfTheWindowAndInfo() + '\n' + BatchUsageText();
 }
 
 QByteArray VersionText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BatchCommandLine.h"
 #include "settings/WindowsKind.h"
 
 #include <QByteArray>
@@ -19,6 +20,8 @@ struct CommandLine {
     QList<QByteArray> infoFiles;
     bool noEffects = false;
     bool headlessMedia = false;
+    // --batch or --undo-batch: a run without a window.
+    std::optional<BatchCommand> batch;
     bool help = false;
     bool version = false;
     QString error; // one line; the caller names --help after it and ends with status 2

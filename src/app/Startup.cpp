@@ -3,6 +3,7 @@
 #include "app/AutoPlayWiring.h"
 #include "app/BatchListWiring.h"
 #include "app/ImagingWiring.h"
+#include "app/BatchRunWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/RemoteWiring.h"
 #include "app/StartWindow.h"
@@ -34,8 +35,9 @@ Program::Program(Session& session) : session_(session) {}
 Program::~Program() {
     autoPlay_.reset();
     remote_.reset();
-    // The player closes its element into the separate windows before they go.
     imaging_.reset();
+    batchRun_.reset();
+    // The player closes its element into the separate windows before they go.
     player_.reset();
     viewers_.reset();
     session_.services.prompter->SetMainWindow(nullptr);
@@ -155,6 +157,7 @@ void Program::MakePlayer() {
     imaging_ = std::make_unique<ImagingWiring>(session_, *mainWindow_, player_->ImageMan1,
                                                viewers_->ImageWindow());
     mainWindow_->SetPlayer(player_.get());
+    batchRun_ = std::make_unique<BatchRunWiring>(session_, *mainWindow_, *player_);
     WireBatchList(session_, *mainWindow_, player_.get());
     autoPlay_ =
         std::make_unique<AutoPlayWiring>(session_, *mainWindow_, *player_, *viewers_, *pictures_);

@@ -19,6 +19,7 @@ class ViewerWiring;
 class RemoteWiring;
 class AutoPlayWiring;
 class ImagingWiring;
+class BatchRunWiring;
 
 // QuickTimeVersion while the movie engine is installed but not started yet: it starts, and the
 // version is known, when the first movie is shown.
@@ -38,6 +39,7 @@ public:
     void ShutdownProgram();
 
     shell::FM1* MainWindow() const { return mainWindow_.get(); }
+    BatchRunWiring* BatchRun() const { return batchRun_.get(); }
     bool SettingsSaved() const { return settingsSaved_; }
 
 private:
@@ -61,6 +63,8 @@ private:
     std::unique_ptr<RemoteWiring> remote_;
     // The image window's menus, printing and the palette window; go before the player.
     std::unique_ptr<ImagingWiring> imaging_;
+    // The batch options and run, and Save As of the preview's picture.
+    std::unique_ptr<BatchRunWiring> batchRun_;
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
     std::future<void> imagePlugins_;

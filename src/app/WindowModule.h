@@ -22,6 +22,8 @@ struct WindowEntryPoints {
     image::ImageLoadResult (*loadPictureBytes)(std::span<const std::uint8_t> bytes,
                                                std::string_view extension,
                                                const image::LoadRequest& request);
+    // --batch and --undo-batch: the batch run needs the picture codecs, which live here.
+    int (*runBatchCommand)(const CommandLine& line);
 };
 
 // The module's entry points, the module opened on first use; null (with `error` set) when it

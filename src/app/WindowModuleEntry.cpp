@@ -1,4 +1,5 @@
 // The window module's side: its entry points, the only symbol it exports.
+#include "app/BatchCommandLineRun.h"
 #include "app/WindowModule.h"
 #include "app/WindowProgram.h"
 #include "info/InfoTextFit.h"
@@ -21,8 +22,12 @@ int PanelTextWidth(const QString& text) {
     return kv::info::TextWidthPixels(text);
 }
 
+int RunBatchCommand(const kv::app::CommandLine& line) {
+    return kv::app::RunBatchCommand(line);
+}
+
 const kv::app::WindowEntryPoints kEntryPoints{&kv::app::RunWindowProgram, &PanelTextWidth,
-                                              &kv::image::ImageFile::LoadBytes};
+                                              &kv::image::ImageFile::LoadBytes, &RunBatchCommand};
 
 } // namespace
 

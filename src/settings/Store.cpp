@@ -19,18 +19,6 @@ QString FromUtf8(const std::string& text) {
 const QString kMain = QStringLiteral("MAIN");
 const QString kBatch = QStringLiteral("BATCH");
 
-// Digits of a stored whole number; nothing for other text.
-bool ParseWhole(const QString& text, int* value) {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    const int number = trimmed.toInt(&ok, 10);
-    if (!ok || trimmed.startsWith('+')) {
-        return false;
-    }
-    *value = number;
-    return true;
-}
-
 } // namespace
 
 Store::Store(QString homeDir) : homeDir_(std::move(homeDir)) {
@@ -201,6 +189,7 @@ void Store::ReadOwnMainKeys() {
     ConfirmCopy = flag("ConfirmCopy", 1);
     MoveToTrash = flag("MoveToTrash", 0);
     DoubleClick = flag("DoubleClick", 0);
+    LongFileNames = flag("LongFileNames", 0);
 }
 
 void Store::ReadBatch() {
@@ -211,12 +200,8 @@ void Store::ReadBatch() {
     };
     batch.Prefix = readOrDefault("Prefix", defaults.Prefix).trimmed();
     batch.Suffix = readOrDefault("Suffix", defaults.Suffix).trimmed();
-    if (!ParseWhole(readOrDefault("Start", "0"), &batch.Start)) {
-        batch.Start = defaults.Start;
-    }
-    if (!ParseWhole(readOrDefault("Increment", "1"), &batch.Increment)) {
-        batch.Increment = defaults.Increment;
-    }
+    batch.Start = readOrDefault("Start", defaults.Start).trimmed();
+    batch.Increment = readOrDefault("Increment", defaults.Increment).trimmed();
     // A stored Init shorter than nine digits, or with other characters, is completed from the
     // default so that every option keeps its position.
     QString digits = readOrDefault("Init", defaults.Init);
@@ -299,9 +284,10 @@ SaveReport Store::SaveSettings(const QString& lastDirectory, const WindowPlaceme
                                       {kMain, "dV", BuildVolumeString(volumes)},
                                       {kBatch, "Prefix", batch.Prefix},
                                       {kBatch, "Suffix", batch.Suffix},
-                                      {kBatch, "Start", QString::number(batch.Start)},
-                                      {kBatch, "Increment", QString::number(batch.Increment)},
+                                      {kBatch, "Start", batch.Start},
+                                      {kBatch, "Increment", batch.Increment},
                                       {kBatch, "Init", batch.Init},
+                                      {kMain, "LongFileNames", QString::number(LongFileNames)},
                                   });
     return Save(SettingsPath(), entries);
 }

@@ -26,8 +26,9 @@ struct UserProgram {
 struct BatchSettings {
     QString Prefix = QStringLiteral("BATCH");
     QString Suffix = QStringLiteral("BMP");
-    int Start = 0;
-    int Increment = 1;
+    // The counter texts as typed (leading zeros and hexadecimal digits kept).
+    QString Start = QStringLiteral("0");
+    QString Increment = QStringLiteral("1");
     QString Init = QStringLiteral("001001000"); // nine option digits
 };
 
@@ -128,9 +129,10 @@ public:
     WindowsIniValues windowsIni;
     QStringList batchSaveAsPatterns;
     // [MAIN] keys of their own, for what the packed strings never held.
-    int ConfirmCopy = 1; // ask before copying or moving files
-    int MoveToTrash = 0; // deleted files go to the desktop's trash
-    int DoubleClick = 0; // what a double click in the lists does: 0 launch, 1 play/preview
+    int ConfirmCopy = 1;   // ask before copying or moving files
+    int MoveToTrash = 0;   // deleted files go to the desktop's trash
+    int DoubleClick = 0;   // what a double click in the lists does: 0 launch, 1 play/preview
+    int LongFileNames = 0; // batch names of up to 255 bytes instead of 8.3
 
 private:
     // The reading rule of the keys that ignore a stored value shorter than the default.

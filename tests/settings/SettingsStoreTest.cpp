@@ -137,8 +137,8 @@ TEST(SettingsStore, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(store.programs.empty());
     EXPECT_EQ(store.batch.Prefix, "BATCH");
     EXPECT_EQ(store.batch.Suffix, "BMP");
-    EXPECT_EQ(store.batch.Start, 0);
-    EXPECT_EQ(store.batch.Increment, 1);
+    EXPECT_EQ(store.batch.Start, "0");
+    EXPECT_EQ(store.batch.Increment, "1");
     EXPECT_EQ(store.batch.Init, "001001100");
     EXPECT_EQ(store.windowsIni.ConfirmReplace, 1);
     // Sounds count as off here, so the program's own sounds are cleared.
@@ -222,14 +222,14 @@ TEST(SettingsStore, VolumesAreReadAndWrittenOnEveryKind) {
 
 TEST(SettingsStore, SaveWritesTheMainAndBatchKeysInOneBase) {
     kv::test::TestDir dir;
-    dir.Write("VI95.INI", "[BATCH]\nPrefix=  PIC  \nStart=12\nIncrement=10\nInit=1111\n");
+    dir.Write("VI95.INI", "[BATCH]\nPrefix=  PIC  \nStart=012\nIncrement=0A\nInit=1111\n");
     FixedDevices devices;
     Store store(Q(dir.path()));
     store.LoadMainSettings("/home/user");
     store.LoadSettings(WindowsKind::Win95, devices);
     EXPECT_EQ(store.batch.Prefix, "PIC");
-    EXPECT_EQ(store.batch.Start, 12);
-    EXPECT_EQ(store.batch.Increment, 10);
+    EXPECT_EQ(store.batch.Start, "012");
+    EXPECT_EQ(store.batch.Increment, "0A");
     EXPECT_EQ(store.batch.Init, "111101100");
     ASSERT_TRUE(store.SaveSettings("/data/pictures", {true, 10, 20}).Complete());
 
@@ -239,8 +239,8 @@ TEST(SettingsStore, SaveWritesTheMainAndBatchKeysInOneBase) {
     EXPECT_EQ(again.lp, "/data/pictures");
     EXPECT_EQ(again.init.windowTop, 10);
     EXPECT_EQ(again.init.windowLeft, 20);
-    EXPECT_EQ(again.batch.Start, 12);
-    EXPECT_EQ(again.batch.Increment, 10);
+    EXPECT_EQ(again.batch.Start, "012");
+    EXPECT_EQ(again.batch.Increment, "0A");
     EXPECT_EQ(again.ReadIniText("BATCH", "Init", ""), "111101100");
 }
 

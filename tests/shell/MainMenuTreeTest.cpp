@@ -199,19 +199,12 @@ TEST_F(MenuTree, WithoutAHelpEngineTheHelpItemsAndTheKeyAreNotThere) {
 
 TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
     shell::FM1& window = Start();
-    // Save As and Batch come with the batch part.
-    for (const char* absent : {"mnuF(5)", "mnuF(6)"}) {
-        EXPECT_EQ(Item(window, absent), nullptr) << absent;
-    }
-    for (int code : {5, 11}) {
-        EXPECT_EQ(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
-    }
     for (const char* present :
-         {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(10)", "mnuF(11)", "mnuF(9)", "mnuO(1)",
-          "mnuO(3)", "mnuO(4)", "mnuO(11)", "mnuHelp1(4)"}) {
+         {"mnuF(0)", "mnuF(1)", "mnuF(2)", "mnuF(4)", "mnuF(5)", "mnuF(6)", "mnuF(9)", "mnuF(10)",
+          "mnuF(11)", "mnuO(1)", "mnuO(3)", "mnuO(4)", "mnuO(11)", "mnuHelp1(4)"}) {
         EXPECT_NE(Item(window, present), nullptr) << present;
     }
-    for (int code : {0, 1, 2, 3, 4, 6, 8, 12, 13, 14, 15, 16}) {
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 8, 11, 12, 13, 14, 15, 16}) {
         EXPECT_NE(window.CommandAction[static_cast<std::size_t>(code)], nullptr) << code;
     }
     ASSERT_NE(window.CommandAction[shell::kInfo], nullptr);
@@ -224,8 +217,9 @@ TEST_F(MenuTree, ItemsOfCommandsWithoutARouteAreNotBuilt) {
             shown << action->text();
         }
     }
-    EXPECT_EQ(shown, (QStringList{"&Move...", "&Copy...", "&Delete...", "&Rename...", "&Info",
-                                  "&Print...", "Cr&eate Directory", "Searc&h", "E&xit"}));
+    EXPECT_EQ(shown, (QStringList{"&Move...", "&Copy...", "&Delete...", "&Rename...", "Save &As...",
+                                  "&Batch", "&Info", "&Print...", "Cr&eate Directory", "Searc&h",
+                                  "E&xit"}));
     EXPECT_EQ(Item(window, "mnuF(1)")->shortcut(), QKeySequence(Qt::Key_F8));
     // A route taken away takes its item; given again it brings it back, in its place.
     window.SetCommandRoute(shell::kPrint, nullptr);
