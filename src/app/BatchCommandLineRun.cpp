@@ -7,6 +7,9 @@
 #include "common/PathBytes.h"
 #include "files/copy/FileOperation.h"
 #include "platform/desktop/MessageStyle.h"
+#include "platform/formats/kvb/BatchFile.h"
+#include "platform/formats/kvb/BatchFileIo.h"
+#include "platform/formats/kvb/EntryLookup.h"
 #include "settings/Store.h"
 
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +112,7 @@ public:
         return replace_ ? files::kYes : files::kNo;
     }
     void ShowProgress(const QString&, const QString&, qint64, std::atomic<bool>*) override {}
+    void HideTargetLines() override {}
     void ShowFiles(const QString&, const QString&) override {}
     void ShowBlocks(int, int) override {}
     void HideProgress() override {}
@@ -190,30 +195,22 @@ bool IsFolder(const QByteArray& path) {
 
 } // namespace
 
-bool ReadBatchEntriesAsWritten(const QByteArray& path, std::vector<QByteArray>* entries,
-                               QString* error) {
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+bool ReadBatchEntries(const QByteArray& path, std::vector<QByteArray>* entries, QString* error) {
+    namespace kvb = formats::kvb;
+    const kvb::BatchRead read = kvb::ReadBatchBytes(path.toStdString());
+    if (read.error != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(read.error));
         return false;
     }
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) {
-        lines.removeLast(); // the end of the last line
-    }
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-    }
-    if (lines.size() < 4 || !lines[0].startsWith("D95095")) {
+    const kvb::ParsedBatch parsed = kvb::ParseBatchText(read.text);
+    if (!parsed.ok()) {
         *error = QStringLiteral("not a batch file with entries");
         return false;
     }
-    const QByteArray folder = common::DirectoryOf(path);
-    for (qsizetype i = 3; i < lines.size(); ++i) {
-        const QByteArray& entry = lines[i];
-        entries->push_back(entry.startsWith('/') || entry.isEmpty() ? entry : folder + entry);
+    // Entries written by the Windows program are found as the batch list finds them.
+    const std::string folder = common::DirectoryOf(path).toStdString();
+    for (const std::string& entry : parsed.file.entries) {
+        entries->push_back(QByteArray::fromStdString(kvb::ResolveBatchEntry(entry, folder)));
     }
     return true;
 }

@@ -15,16 +15,14 @@ namespace kv::app {
 using BatchEntriesReader =
     std::function<bool(const QByteArray& path, std::vector<QByteArray>* entries, QString* error)>;
 
-// The batch file's entries as written: lines 4 on of a file that starts with "D95095" and has
-// at least four lines (CR LF or LF); an entry that is not absolute is taken under the folder
-// of the batch file.
-bool ReadBatchEntriesAsWritten(const QByteArray& path, std::vector<QByteArray>* entries,
-                               QString* error);
+// The batch file's entries in list order, whole or not at all; entries written by the
+// Windows program (upper case, backslashes, drive letters) are looked up as the batch list
+// looks them up.
+bool ReadBatchEntries(const QByteArray& path, std::vector<QByteArray>* entries, QString* error);
 
 // Runs --batch or --undo-batch without a window and without questions: each question gets
 // the answer the command line gives, printed to standard error with the entry lines.
 // Returns the exit status.
-int RunBatchCommand(const CommandLine& line,
-                    const BatchEntriesReader& reader = ReadBatchEntriesAsWritten);
+int RunBatchCommand(const CommandLine& line, const BatchEntriesReader& reader = ReadBatchEntries);
 
 } // namespace kv::app

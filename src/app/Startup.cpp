@@ -2,18 +2,20 @@
 
 #include "app/AutoPlayWiring.h"
 #include "app/BatchListWiring.h"
-#include "app/ImagingWiring.h"
 #include "app/BatchRunWiring.h"
+#include "app/ImagingWiring.h"
 #include "app/InfoRoutineSet.h"
 #include "app/RemoteWiring.h"
 #include "app/StartWindow.h"
 #include "app/StartupAhead.h"
 #include "app/StartupRules.h"
 #include "app/ViewerWiring.h"
+#include "batch/list/BatchList.h"
 #include "common/PathBytes.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/WindowEffect.h"
 #include "platform/fs/Volumes.h"
+#include "platform/image/ImageMan.h"
 #include "platform/media/EngineLibraries.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MovieEngineCheck.h"
@@ -158,13 +160,22 @@ void Program::MakePlayer() {
                                                viewers_->ImageWindow());
     mainWindow_->SetPlayer(player_.get());
     batchRun_ = std::make_unique<BatchRunWiring>(session_, *mainWindow_, *player_);
-    WireBatchList(session_, *mainWindow_, player_.get());
+    batch::BatchList& batchList = WireBatchList(session_, *mainWindow_, player_.get());
+    batchList.hooks.process = [this, &batchList] {
+        batchRun_->Process(batchList.Entries(), session_.currentBatchName);
+    };
+    batchList.hooks.undoLastRename = [this] { batchRun_->UndoLastRename(); };
     autoPlay_ =
         std::make_unique<AutoPlayWiring>(session_, *mainWindow_, *player_, *viewers_, *pictures_);
     mainWindow_->infoRoutines = PanelInfoRoutines(
         mainWindow_->InfoPanel1, InfoDevices{session_.options.headlessMedia},
         [this](int streams) { player_->AudioStreams().SetAudioStreamItems(streams); },
         [this] { return player_->Current(); });
+    imaging_->SetSaveAs([this] {
+        if (const image::ImageMan* shown = imaging_->ShownImage()) {
+            batchRun_->SaveImageAs(*shown, session_.playback.CurrentPath);
+        }
+    });
 }
 
 void Program::LoadSettings() {

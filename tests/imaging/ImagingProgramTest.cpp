@@ -5,6 +5,7 @@
 #include "files/DialogScript.h"
 #include "fixtures/ImageFixtures.h"
 #include "platform/desktop/ScriptedServices.h"
+#include "platform/image/ImageFile.h"
 #include "shell/FM1.h"
 #include "shell/StartedProgram.h"
 #include "support/TestDir.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -134,6 +136,28 @@ TEST_F(ImagingProgram, PrintImagePrintsThePictureOfTheImageWindowToAPdfBesideIt)
     const std::filesystem::path pdf = home.path() / "tree" / "a.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(test::ReadWholeFile(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(test::ReadWholeFile(picture), std::string(bytes.begin(), bytes.end()));
+}
+
+TEST_F(ImagingProgram, SaveAsOfTheImageWindowWritesItsPictureUnderTheNewName) {
+    shell::FM1& window = Start();
+    OpenInImageWindow(window);
+    QAction& saveAs = ImageItem("mnuFile0(0)");
+    ASSERT_TRUE(saveAs.isVisible()) << "the program gives the image window its Save As";
+    test::DialogScript script;
+    script.Then([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmSave");
+        EXPECT_EQ(dialog.windowTitle(), "Save As Options");
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText("copy.bmp");
+        dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+    });
+    script.Start();
+    saveAs.trigger();
+    EXPECT_TRUE(script.Done());
+    const auto copy = image::ImageFile::Load((home.path() / "tree" / "copy.bmp").string());
+    ASSERT_TRUE(copy.Ok());
+    EXPECT_EQ(copy.image.facts.width, 60);
+    EXPECT_EQ(copy.image.facts.height, 40);
     EXPECT_EQ(test::ReadWholeFile(picture), std::string(bytes.begin(), bytes.end()));
 }
 

@@ -73,6 +73,11 @@ BatchList::BatchList(app::Session& session, shell::FM1& window, BatchPage& page)
     connectButton(page.Image6[2], &BatchList::MoveBatchEntryUp);
     connectButton(page.Image6[3], &BatchList::MoveBatchEntryDown);
     connectButton(page.PlayBatch, &BatchList::PlayBatch);
+    connect(page.CmdUndoRename, &QAbstractButton::clicked, this, [this] {
+        if (hooks.undoLastRename && !(hooks.refuseDuringAutoPlay && hooks.refuseDuringAutoPlay())) {
+            hooks.undoLastRename();
+        }
+    });
     // The start-up sets the same name once the settings are read.
     if (session.currentBatchName.isEmpty()) {
         session.currentBatchName = QStringLiteral("DEFAULT.KVB");

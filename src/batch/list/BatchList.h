@@ -29,6 +29,8 @@ struct BatchListHooks {
     std::function<bool()> refuseDuringAutoPlay;
     // "Process": the batch rename / save-as options over the list.
     std::function<void()> process;
+    // "Undo Last Rename": the names the last batch run gave go back.
+    std::function<void()> undoLastRename;
     // The batch file dialog: the chosen full path, or empty when cancelled. Without it the
     // program's own dialog is shown.
     std::function<QByteArray(BatchDialogMode mode)> chooseBatchFile;

@@ -60,6 +60,8 @@ BatchPage::BatchPage(shell::FM1& window, const QString& picturesFolder,
 
     CmdAdd2Batch = new QPushButton("Add to Batch", window.centralWidget());
     CmdAdd2Batch->setObjectName("CmdAdd2Batch");
+    CmdUndoRename = new QPushButton("&Undo Last Rename", &page);
+    CmdUndoRename->setObjectName("CmdUndoRename");
 
     page.installEventFilter(this);
     window.centralWidget()->installEventFilter(this);
@@ -104,7 +106,10 @@ void BatchPage::Place() {
     PlayBatch->setGeometry(left + 4 * 28 + 4, 88, 28, 26);
     CountLabel->setGeometry(left + 150, 90, 36, 22);
     LblBatchCurName->setGeometry(list.left() + 2, list.bottom() + 6, 140, 20);
-    BatchName->setGeometry(list.left() + 146, list.bottom() + 6, list.width() - 146, 20);
+    constexpr int kUndoWidth = 124;
+    BatchName->setGeometry(list.left() + 146, list.bottom() + 6, list.width() - 152 - kUndoWidth,
+                           20);
+    CmdUndoRename->setGeometry(list.right() - kUndoWidth + 1, list.bottom() + 4, kUndoWidth, 24);
     const QRect launch = window_.CmdLaunch.geometry();
     CmdAdd2Batch->setGeometry(launch.right() + 6, launch.top(), 90, launch.height());
 }

@@ -30,6 +30,8 @@ public:
     std::array<shell::PictureButton*, 4> Image6{};
     shell::PictureButton* PlayBatch = nullptr;
     QPushButton* CmdAdd2Batch = nullptr;
+    // "Undo Last Rename" at the end of the batch name's row: the names of the last run back.
+    QPushButton* CmdUndoRename = nullptr;
     QLabel* CountLabel = nullptr; // Label2(2)
     QLabel* LblBatchCurName = nullptr;
     QLabel* BatchName = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -614,6 +615,33 @@ TEST_F(BatchListTest, ProcessHelpAndTheShowGoWhereTheyAreWired) {
     EXPECT_EQ(processed, 1);
     EXPECT_EQ(shows, std::vector<int>{0});
     EXPECT_EQ(handles.help->asked, QStringList{"topic 1140"});
+}
+
+// As the program wires them: Process opens the batch options over the list, and Undo Last
+// Rename says when there is nothing to undo.
+TEST_F(BatchListTest, ProcessOpensTheBatchOptionsAndUndoTellsWhatItDid) {
+    shell::FM1& window = Started();
+    Fill(window, {"a.bmp", "b.bmp"});
+    QString caption;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == "frmSave" && modal->isVisible()) {
+            poll.stop();
+            caption = modal->windowTitle();
+            modal->findChild<QAbstractButton*>("CmdCancel")->click();
+        }
+    });
+    poll.start();
+    Click(window, "CmdBatch(4)");
+    EXPECT_EQ(caption, "Batch Rename/Save As...");
+    EXPECT_EQ(window.LstBatch.count(), 2);
+
+    Click(window, "CmdUndoRename");
+    ASSERT_NE(LastMessage(), nullptr);
+    EXPECT_EQ(LastMessage()->text, "There is no batch rename to undo.");
+    EXPECT_EQ(LastMessage()->title, "Undo last rename");
 }
 
 TEST_F(BatchListTest, DuringAShowTheCommandsAreRefused) {

@@ -203,6 +203,15 @@ TEST(BatchCommand, ABatchFileThatDoesNotLoadIsStatusTwo) {
     EXPECT_TRUE(s.Outputs().empty());
 }
 
+// A batch file written by the Windows program: upper case, backslashes and a drive letter.
+TEST(BatchCommand, EntriesWrittenByTheWindowsProgramAreFound) {
+    CommandScene s(2);
+    s.dir.Write("list.kvb", "D95095 Kestrelvista 95 Batch File\r\n" + std::string(42, '0') +
+                                "\r\n500500500150\r\nC:\\PICS\\PIC0.BMP\r\nPICS\\Pic1.bmp\r\n");
+    EXPECT_EQ(s.Run({"--format", "JPG"}), 0);
+    EXPECT_EQ(s.Outputs(), (std::vector<std::string>{"pic0.jpg", "pic1.jpg"}));
+}
+
 TEST(BatchCommand, AppendedPagesAndTheUndoOfARename) {
     CommandScene s;
     EXPECT_EQ(s.Run({"--format", "TIF", "--append", "--rename", "--base", "ALBUM"}), 0);

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace kv::batch::test {
 
@@ -44,6 +45,7 @@ public:
             onShowFiles(static_cast<int>(files.size()));
         }
     }
+    void HideTargetLines() override { ADD_FAILURE() << "a batch run shows its targets"; }
     void ShowBlocks(int lit, int) override { blocks.push_back(lit); }
     void HideProgress() override { ++hidden; }
 
