@@ -4,7 +4,6 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "app/StartupAfterFirstPaint.h"
-#include "app/StartupAhead.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
 #include "platform/desktop/threads/PooledThreads.h"
@@ -44,7 +43,6 @@ QString FindShareDir() {
 int RunWindowProgram(const CommandLine& line, char* programName) {
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
-    const std::future<void> fontConfiguration = ReadFontConfigurationAhead();
     QApplication application(qtArgc, qtArgv);
     // Goes after the windows and before the application.
     const kv::platform::PooledThreadsEnd pooledThreadsEnd;
