@@ -130,7 +130,7 @@ bool ImageMan::TakeLoad(ImageLoadResult result) {
     facts_ = result.image.facts;
     scaled_ = result.image.scaled;
     base_ = std::move(result.image.pixmap);
-    shown_ = base_;
+    shown_ = Pixmap();
     ops_.clear();
     swapped_ = inverted_ = coloured_ = false;
     reduction_ = increase_ = 0;
@@ -173,14 +173,14 @@ int ImageMan::YResolution() const {
 }
 
 int ImageMan::PaletteSize() const {
-    return shown_.IsIndexed() ? shown_.PaletteSize() : 0;
+    return Shown().IsIndexed() ? Shown().PaletteSize() : 0;
 }
 
 QRgb ImageMan::PaletteEntry(int index) const {
     if (index < 0 || index >= PaletteSize()) {
         return qRgb(0, 0, 0);
     }
-    const Rgb c = shown_.Palette()[static_cast<std::size_t>(index)];
+    const Rgb c = Shown().Palette()[static_cast<std::size_t>(index)];
     return qRgb(c.r, c.g, c.b);
 }
 
@@ -312,11 +312,11 @@ bool ImageMan::ApplyColour() {
         } else {
             // The picture already has that many colours: it stays as it is.
             ok = increased.Error() == PixelError::NotAnIncrease;
-            shown_ = base_;
+            shown_ = Pixmap();
             coloured_ = false;
         }
     } else {
-        shown_ = base_;
+        shown_ = Pixmap();
         coloured_ = false;
     }
     PictureChanged();
@@ -363,7 +363,7 @@ bool ImageMan::ApplyGeometry(GeometryOp op, bool record) {
         base_ = std::move(*newBase);
     } else {
         base_ = std::move(*newBase);
-        shown_ = base_;
+        shown_ = Pixmap();
     }
     if (op == GeometryOp::Rotate90 || op == GeometryOp::Rotate270) {
         swapped_ = !swapped_;
@@ -428,7 +428,7 @@ bool ImageMan::EnsureFullPicture() {
         return false;
     }
     base_ = std::move(full.image.pixmap);
-    shown_ = base_;
+    shown_ = Pixmap();
     scaled_ = false;
     swapped_ = inverted_ = coloured_ = false;
     ops_.clear();
@@ -452,8 +452,8 @@ bool ImageMan::CopyToClipboard() {
     }
     QImage image;
     if (!selection_.isEmpty()) {
-        PixmapResult region = Crop(shown_, PixelRect{selection_.x(), selection_.y(),
-                                                     selection_.width(), selection_.height()});
+        PixmapResult region = Crop(Shown(), PixelRect{selection_.x(), selection_.y(),
+                                                      selection_.width(), selection_.height()});
         if (!region.Ok()) {
             return false;
         }
@@ -485,7 +485,7 @@ bool ImageMan::SaveAs(const QByteArray& target) {
             return ask_(QByteArray::fromStdString(name));
         };
     }
-    const ImageError error = SaveImage(shown_, request);
+    const ImageError error = SaveImage(Shown(), request);
     saveError_ = static_cast<int>(error.code);
     saveErrorText_ = QString::fromStdString(error.text);
     return !error;
@@ -522,8 +522,8 @@ void ImageMan::Refresh() {
 }
 
 QImage ImageMan::ShownImage() const {
-    if (shownImage_.isNull() && !shown_.IsEmpty()) {
-        shownImage_ = QImageFromPixmap(shown_);
+    if (shownImage_.isNull() && !Shown().IsEmpty()) {
+        shownImage_ = QImageFromPixmap(Shown());
     }
     return shownImage_;
 }
@@ -556,15 +556,17 @@ void ImageMan::paintEvent(QPaintEvent*) {
         return;
     }
     const QRect target = DisplayRect();
-    const QImage image = ShownImage();
-    if (target.width() < image.width() && target.height() < image.height()) {
+    const Pixmap& shown = Shown();
+    if (target.width() < shown.Width() && target.height() < shown.Height()) {
         // Shrunk smoothly once per size; an enlarged picture shows its pixels, as a zoom should.
         if (shrunk_.size() != target.size()) {
-            shrunk_ = image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            shrunk_ =
+                ShownImage().scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         painter.drawImage(target.topLeft(), shrunk_);
     } else {
-        painter.drawImage(target, image);
+        // Drawn from the picture's own rows, so only the part in view is converted.
+        painter.drawImage(target, QImageViewOfPixmap(shown));
     }
     if (!selection_.isEmpty() && PixelWidth() > 0 && PixelHeight() > 0) {
         const double sx = static_cast<double>(target.width()) / PixelWidth();

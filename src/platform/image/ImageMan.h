@@ -46,7 +46,7 @@ public:
     void Unload();
     int Status() const { return status_; }
     QString ErrorText() const { return errorText_; }
-    bool IsLoaded() const { return !shown_.IsEmpty(); }
+    bool IsLoaded() const { return !Shown().IsEmpty(); }
     // A hint that only a small view is needed (the main window's preview): a JPEG is decoded
     // scaled down; saving, copying and printing still use the whole picture.
     void SetPreviewSize(QSize size) { previewSize_ = size; }
@@ -130,7 +130,7 @@ public:
 
     void Refresh();
 
-    const Pixmap& ShownPixmap() const { return shown_; }
+    const Pixmap& ShownPixmap() const { return Shown(); }
     QImage ShownImage() const;
 
 signals:
@@ -149,6 +149,7 @@ protected:
 private:
     enum class GeometryOp { Rotate90, Rotate180, Rotate270, MirrorH, MirrorV, Invert };
 
+    const Pixmap& Shown() const { return coloured_ ? shown_ : base_; }
     bool TakeLoad(ImageLoadResult result);
     void Fail(const ImageError& error);
     bool ApplyColour();
@@ -170,7 +171,8 @@ private:
     bool inverted_ = false;
     // True once a colour request made the shown copy differ from the loaded picture.
     bool coloured_ = false;
-    // The picture as loaded with the geometry applied, and what is shown (with the colours).
+    // The picture as loaded with the geometry applied, and the coloured copy that is shown
+    // instead while `coloured_` (empty otherwise, so an open or a restore copies nothing).
     Pixmap base_;
     Pixmap shown_;
     std::vector<GeometryOp> ops_;

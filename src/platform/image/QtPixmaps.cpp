@@ -51,20 +51,43 @@ std::optional<Pixmap> PixmapFromQImage(const QImage& source, int indexedBits) {
                       static_cast<std::size_t>(opaque.bytesPerLine()), RgbaLayout::Argb32);
 }
 
+namespace {
+
+// Every index the depth allows, those past the palette black.
+QList<QRgb> ColourTableOf(const Pixmap& pixmap) {
+    QList<QRgb> table;
+    for (const Rgb& c : pixmap.Palette()) {
+        table.push_back(qRgb(c.r, c.g, c.b));
+    }
+    while (table.size() < (1 << pixmap.BitsPerPixel())) {
+        table.push_back(qRgb(0, 0, 0));
+    }
+    return table;
+}
+
+} // namespace
+
+QImage QImageViewOfPixmap(const Pixmap& pixmap) {
+    if (pixmap.IsEmpty()) {
+        return {};
+    }
+    // The const-data constructor never writes into the rows; a detach would copy them.
+    QImage view(pixmap.Row(0).data(), pixmap.Width(), pixmap.Height(),
+                static_cast<qsizetype>(pixmap.Stride()),
+                pixmap.IsIndexed() ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    if (pixmap.IsIndexed()) {
+        view.setColorTable(ColourTableOf(pixmap));
+    }
+    return view;
+}
+
 QImage QImageFromPixmap(const Pixmap& pixmap) {
     if (pixmap.IsEmpty()) {
         return {};
     }
     if (pixmap.IsIndexed()) {
         QImage image(pixmap.Width(), pixmap.Height(), QImage::Format_Indexed8);
-        QList<QRgb> table;
-        for (const Rgb& c : pixmap.Palette()) {
-            table.push_back(qRgb(c.r, c.g, c.b));
-        }
-        while (table.size() < (1 << pixmap.BitsPerPixel())) {
-            table.push_back(qRgb(0, 0, 0));
-        }
-        image.setColorTable(table);
+        image.setColorTable(ColourTableOf(pixmap));
         for (int y = 0; y < pixmap.Height(); ++y) {
             auto row = pixmap.Row(y);
             std::copy(row.begin(), row.end(), image.scanLine(y));

@@ -14,4 +14,9 @@ std::optional<Pixmap> PixmapFromQImage(const QImage& image, int indexedBits = 8)
 // The picture for drawing, copying and JPEG writing (RGB32, or Indexed8 for palette pictures).
 QImage QImageFromPixmap(const Pixmap& pixmap);
 
+// The picture for painting without a copy: an image over the pixmap's own rows (RGB888, or
+// Indexed8 with the palette), valid only while the pixmap lives unchanged. Painting it draws
+// the same pixels as QImageFromPixmap's image, converting only the part that is painted.
+QImage QImageViewOfPixmap(const Pixmap& pixmap);
+
 } // namespace kv::image

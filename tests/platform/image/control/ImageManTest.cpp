@@ -181,6 +181,42 @@ TEST_F(ImageManTest, ColourReductionAndIncreaseWorkOnTheLoadedPicture) {
     EXPECT_EQ(kv::test::ReadWholeFile(path.toStdString()), std::string(bytes.begin(), bytes.end()));
 }
 
+TEST_F(ImageManTest, EditsNeverReachThePictureThatColourZeroReturnsTo) {
+    const auto bytes = kv::fixtures::BmpFile(12, 8, 24);
+    const QByteArray path = Write("R.BMP", bytes);
+    control.SetFileName(path);
+    const kv::image::Pixmap loaded = control.ShownPixmap();
+    ASSERT_EQ(ShownAt(control, 3, 2), Fixture(3, 2));
+
+    // Each step is done on the shown picture, then colour 0 must give back the loaded one
+    // with only the geometry still applied.
+    ASSERT_TRUE(control.SetColourReduction(1));
+    EXPECT_NE(control.ShownPixmap(), loaded);
+    ASSERT_TRUE(control.SetColourReduction(0));
+    EXPECT_EQ(control.ShownPixmap(), loaded);
+
+    ASSERT_TRUE(control.SetInvert(1));
+    const kv::image::Pixmap negative = control.ShownPixmap();
+    EXPECT_NE(negative, loaded);
+    ASSERT_TRUE(control.SetColourReduction(3));
+    ASSERT_TRUE(control.SetMirror(1));
+    ASSERT_TRUE(control.SetColourReduction(0));
+    ASSERT_TRUE(control.SetMirror(1));
+    EXPECT_EQ(control.ShownPixmap(), negative);
+    ASSERT_TRUE(control.SetColourIncrease(2));
+    ASSERT_TRUE(control.SetInvert(0));
+    ASSERT_TRUE(control.SetColourIncrease(0));
+    EXPECT_EQ(control.ShownPixmap(), loaded);
+    EXPECT_EQ(control.NumColorsText(), "16777216");
+
+    // A reload after edits shows the file's picture again.
+    ASSERT_TRUE(control.SetRotation(90));
+    ASSERT_TRUE(control.SetColourReduction(2));
+    control.SetFileName(path);
+    EXPECT_EQ(control.ShownPixmap(), loaded);
+    EXPECT_EQ(kv::test::ReadWholeFile(path.toStdString()), std::string(bytes.begin(), bytes.end()));
+}
+
 TEST_F(ImageManTest, PagesAreShownOneAtATime) {
     control.SetFileName(Write("P.DCX", kv::fixtures::DcxFile({kv::fixtures::PcxFile(8, 4, 1, 1),
                                                               kv::fixtures::PcxFile(12, 5, 1, 4),
