@@ -140,7 +140,9 @@ int FreeResourcesPercentOf(const MemoryFigures& memory) {
     if (memory.availableBytes >= memory.totalBytes) {
         return 100;
     }
-    return static_cast<int>(memory.availableBytes * 100 / memory.totalBytes);
+    // A figure near the top of 64 bits times 100 does not fit in 64 bits: 128 are used.
+    __extension__ typedef __int128 Wide;
+    return static_cast<int>(static_cast<Wide>(memory.availableBytes) * 100 / memory.totalBytes);
 }
 
 std::unique_ptr<SystemFacts> MakeDesktopSystemFacts() {

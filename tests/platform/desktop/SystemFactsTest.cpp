@@ -56,6 +56,15 @@ TEST(MemoryFigures, WithoutMemAvailableTakesMemFree) {
     EXPECT_EQ(FreeResourcesPercentOf(memory), 33);
 }
 
+TEST(MemoryFigures, FiguresNearTheTopOfSixtyFourBitsGiveTheirPercent) {
+    MemoryFigures memory;
+    memory.totalBytes = 9'000'000'000'000'000'000;
+    memory.availableBytes = 4'500'000'000'000'000'000;
+    EXPECT_EQ(FreeResourcesPercentOf(memory), 50);
+    memory.availableBytes = memory.totalBytes - 1;
+    EXPECT_EQ(FreeResourcesPercentOf(memory), 99);
+}
+
 TEST(MemoryFigures, UnreadableValuesGiveZero) {
     const auto memory = MemoryFromMemInfo("MemTotal: lots\nMemAvailable: -5 kB\n");
     EXPECT_EQ(memory.totalBytes, 0);
