@@ -546,14 +546,8 @@ void frmSave::CounterPlaceChanged() {
 }
 
 void frmSave::FillDrives() {
-    fs::VolumeSources sources;
-    sources.querySpace = false;
     filling_ = true;
-    drives_->clear();
-    for (const fs::Volume& volume : fs::ListVolumes(sources)) {
-        const QByteArray drive = QByteArray::fromStdString(volume.drive);
-        drives_->addItem(common::DisplayPath(drive), drive);
-    }
+    files::FillDriveBox(*drives_);
     filling_ = false;
 }
 

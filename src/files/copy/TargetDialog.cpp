@@ -108,14 +108,8 @@ TargetDialog::TargetDialog(const QString& op, Services services, QWidget* parent
 }
 
 void TargetDialog::FillDrives() {
-    fs::VolumeSources sources;
-    sources.querySpace = false;
     filling_ = true;
-    drives_->clear();
-    for (const fs::Volume& volume : fs::ListVolumes(sources)) {
-        const QByteArray drive = QByteArray::fromStdString(volume.drive);
-        drives_->addItem(common::DisplayPath(drive), drive);
-    }
+    FillDriveBox(*drives_);
     filling_ = false;
 }
 

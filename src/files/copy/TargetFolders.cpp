@@ -1,5 +1,9 @@
 #include "files/copy/TargetFolders.h"
 
+#include "common/DisplayName.h"
+#include "platform/fs/Volumes.h"
+
+#include <QComboBox>
 #include <QList>
 
 namespace kv::files {
@@ -22,6 +26,16 @@ std::vector<FolderLine> FolderLines(const QByteArray& root, const QByteArray& cu
         lines.push_back({base + child + '/', child, depth, false});
     }
     return lines;
+}
+
+void FillDriveBox(QComboBox& drives) {
+    fs::VolumeSources sources;
+    sources.querySpace = false;
+    drives.clear();
+    for (const fs::Volume& volume : fs::ListVolumes(sources)) {
+        const QByteArray drive = QByteArray::fromStdString(volume.drive);
+        drives.addItem(common::DisplayPath(drive), drive);
+    }
 }
 
 } // namespace kv::files

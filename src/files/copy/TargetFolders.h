@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <vector>
 
+class QComboBox;
+
 namespace kv::files {
 
 // One line of the target dialog's directory list.
@@ -17,5 +19,8 @@ struct FolderLine {
 // every folder down to `current`, then the subfolders `children` (names) of `current`.
 std::vector<FolderLine> FolderLines(const QByteArray& root, const QByteArray& current,
                                     const std::vector<QByteArray>& children);
+
+// Fills a target dialog's drive box with the volumes, each item holding its root path as bytes.
+void FillDriveBox(QComboBox& drives);
 
 } // namespace kv::files

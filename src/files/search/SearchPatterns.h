@@ -19,7 +19,7 @@ inline const QString kNotCurrentDirectory =
                    "Directory must be opened to perform Search.");
 inline const QString kNothingFound = QStringLiteral("No matching files were found.");
 inline const QString kOutOfMemory =
-    QStringLiteral("Search spec too large. Search being abandoned...");
+    QStringLiteral("Search too large. Search being abandoned...");
 inline const QString kFoundLineEmpty = QStringLiteral("          file(s) found");
 
 // The longest pattern a search takes is one character shorter than this.

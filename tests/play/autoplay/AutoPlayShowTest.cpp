@@ -125,6 +125,36 @@ protected:
         return QTest::qWaitFor([&] { return !Running(); }, kWait);
     }
 
+    // An AVI clip of `seconds` made by ffmpeg; false when ffmpeg could not make it.
+    static bool MakeClip(const std::filesystem::path& file, const char* seconds) {
+        QProcess ffmpeg;
+        ffmpeg.start(
+            "ffmpeg",
+            {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+             QStringLiteral("testsrc=duration=%1:size=64x48:rate=10").arg(QLatin1String(seconds)),
+             "-c:v", "msvideo1", QString::fromStdString(file.string())});
+        return ffmpeg.waitForFinished(60'000) && ffmpeg.exitCode() == 0;
+    }
+
+    // A show over the clip v.avi alone, in the video window, started and playing: the window,
+    // or null when it did not get there.
+    QWidget* StartVideoShow() {
+        init = WithDigit(init, 10, '1');
+        Start();
+        session->selection.ActiveList = shell::kFileList;
+        Press(0);
+        if (!WaitShown("v.avi")) {
+            ADD_FAILURE() << "the show did not show the clip";
+            return nullptr;
+        }
+        EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::WindowVideo);
+        if (!QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait)) {
+            ADD_FAILURE() << "the clip did not play";
+            return nullptr;
+        }
+        return TopLevel("AVI");
+    }
+
     // Fills a list of full paths as the search and the batch list hold them, and makes it the
     // active list.
     void FillList(shell::FM1& window, int list, const std::vector<std::string>& names) {
@@ -429,21 +459,10 @@ TEST_F(AutoPlayShow, SpaceInTheVideoWindowPausesAndResumesTheShow) {
     for (const char* name : {"b.bmp", "c.bmp"}) {
         std::filesystem::remove(tree / name);
     }
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                            "testsrc=duration=1:size=64x48:rate=10", "-c:v", "msvideo1",
-                            QString::fromStdString((tree / "v.avi").string())});
-    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
+    if (!MakeClip(tree / "v.avi", "1")) {
         GTEST_SKIP() << "ffmpeg is needed for the video";
     }
-    init = WithDigit(init, 10, '1');
-    Start();
-    session->selection.ActiveList = shell::kFileList;
-    Press(0);
-    ASSERT_TRUE(WaitShown("v.avi"));
-    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::WindowVideo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
-    QWidget* video = TopLevel("AVI");
+    QWidget* video = StartVideoShow();
     ASSERT_NE(video, nullptr);
     QTest::keyClick(video, Qt::Key_Space);
     EXPECT_TRUE(Running());
@@ -461,20 +480,10 @@ TEST_F(AutoPlayShow, AVideoPausedLongerThanItsLengthResumesAndPlaysToItsEnd) {
     for (const char* name : {"b.bmp", "c.bmp"}) {
         std::filesystem::remove(tree / name);
     }
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                            "testsrc=duration=0.5:size=64x48:rate=10", "-c:v", "msvideo1",
-                            QString::fromStdString((tree / "v.avi").string())});
-    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
+    if (!MakeClip(tree / "v.avi", "0.5")) {
         GTEST_SKIP() << "ffmpeg is needed for the video";
     }
-    init = WithDigit(init, 10, '1');
-    Start();
-    session->selection.ActiveList = shell::kFileList;
-    Press(0);
-    ASSERT_TRUE(WaitShown("v.avi"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
-    QWidget* video = TopLevel("AVI");
+    QWidget* video = StartVideoShow();
     ASSERT_NE(video, nullptr);
     QTest::keyClick(video, Qt::Key_Space);
     ASSERT_EQ(session->playback.PlayState, "Paused");
@@ -547,11 +556,7 @@ TEST_F(AutoPlayShow, EachKindPlaysItsNumberOfTimesAndTheShowMovesOn) {
     const test::FlicWriteOptions flic = test::FlicWriteOptions::Sized(true, 16, 8);
     home.Write("tree/3.flc", Bytes(test::EncodeFlic(flic, test::FlicTestFrames(16, 8, 3, false))));
     home.Write("tree/4.bmp", Bytes(fixtures::BmpFile(16, 8, 24)));
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                            "testsrc=duration=0.4:size=64x48:rate=10", "-c:v", "msvideo1",
-                            QString::fromStdString((tree / "2.avi").string())});
-    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0) {
+    if (!MakeClip(tree / "2.avi", "0.4")) {
         GTEST_SKIP() << "ffmpeg is needed for the video";
     }
     init = InitWith(1, 2, 3, 2);

@@ -3,6 +3,7 @@
 #include "platform/fs/ErrorCodes.h"
 #include "platform/fs/tree/NameChange.h"
 #include "platform/fs/tree/TreeDelete.h"
+#include "platform/fs/tree/TreePaths.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,21 +16,6 @@
 namespace kv::fs {
 
 namespace {
-
-std::string WithoutClosingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-std::string ParentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // Creates `dir` and the folders above it that are missing, private to the user.
 bool MakeFolders(const std::string& dir) {
