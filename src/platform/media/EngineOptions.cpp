@@ -19,20 +19,11 @@ bool SetEngineOptions(mpv_handle* engine, std::span<const EngineOption> options)
     return true;
 }
 
-bool SetEngineProperty(mpv_handle* engine, const char* name, double value) {
-    const int result = mpv_set_property(engine, name, MPV_FORMAT_DOUBLE, &value);
+bool QueueEngineProperty(mpv_handle* engine, const char* name, const QByteArray& value) {
+    const char* command[] = {"set", name, value.constData(), nullptr};
+    const int result = mpv_command_async(engine, 0, command);
     if (result < 0) {
-        qWarning("The movie engine refused %s=%g: %s", name, value, mpv_error_string(result));
-        return false;
-    }
-    return true;
-}
-
-bool SetEngineFlag(mpv_handle* engine, const char* name, bool value) {
-    int flag = value ? 1 : 0;
-    const int result = mpv_set_property(engine, name, MPV_FORMAT_FLAG, &flag);
-    if (result < 0) {
-        qWarning("The movie engine refused %s=%s: %s", name, value ? "yes" : "no",
+        qWarning("The movie engine refused %s=%s: %s", name, value.constData(),
                  mpv_error_string(result));
         return false;
     }

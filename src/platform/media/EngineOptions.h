@@ -16,9 +16,10 @@ struct EngineOption {
 // the engine refuses, after a warning that names it and the engine's reason.
 bool SetEngineOptions(mpv_handle* engine, std::span<const EngineOption> options);
 
-// Sets a property of a running engine; false, after a warning, when the engine refuses it.
-bool SetEngineProperty(mpv_handle* engine, const char* name, double value);
-bool SetEngineFlag(mpv_handle* engine, const char* name, bool value);
+// Queues a property change of a running engine without waiting for it: a set that waits holds
+// this thread until the engine's core is free, and opening a file keeps the core busy for a
+// fifth of a second. False, after a warning, when the change cannot be queued.
+bool QueueEngineProperty(mpv_handle* engine, const char* name, const QByteArray& value);
 
 // Where a movie engine sends its sound: to the discarding sink of headless media (on purpose,
 // in real time), to the wave output that opens here, or nowhere when none opens.

@@ -723,7 +723,7 @@ void MpvPlaybackEngine::SetVolume(int volume) {
     if (!mpv_) {
         return; // the load gives the engine its volume
     }
-    SetEngineProperty(mpv_, "volume", EngineVolume());
+    QueueEngineProperty(mpv_, "volume", QByteArray::number(EngineVolume(), 'f', 6));
 }
 
 int MpvPlaybackEngine::Volume() const {

@@ -47,11 +47,6 @@ bool Queue(mpv_handle* engine, const char** command) {
     return mpv_command_async(engine, 0, command) >= 0;
 }
 
-bool QueueSet(mpv_handle* engine, const char* name, const QByteArray& value) {
-    const char* command[] = {"set", name, value.constData(), nullptr};
-    return Queue(engine, command);
-}
-
 } // namespace
 
 QTMovie::QTMovie(QWidget* parent) : QWidget(parent) {
@@ -188,7 +183,7 @@ bool QTMovie::SetRate(double rate) {
         // No engine plays backwards; any rate that is not a forward one stops.
         rate_ = 0.0;
         if (engine_) {
-            QueueSet(engine_, "pause", "yes");
+            QueueEngineProperty(engine_, "pause", "yes");
         }
         playWatch_.Hold();
         return true;
@@ -211,8 +206,9 @@ bool QTMovie::SetRate(double rate) {
         });
         return true;
     }
-    if (!QueueSet(engine_, "speed", QByteArray::number(std::clamp(rate, 0.01, 100.0), 'f', 4)) ||
-        !QueueSet(engine_, "pause", "no")) {
+    if (!QueueEngineProperty(engine_, "speed",
+                             QByteArray::number(std::clamp(rate, 0.01, 100.0), 'f', 4)) ||
+        !QueueEngineProperty(engine_, "pause", "no")) {
         Fail(QStringLiteral("the movie engine refused to play"));
         return false;
     }
@@ -327,7 +323,7 @@ std::optional<double> QTMovie::EngineVolume() const {
 
 void QTMovie::ApplyVolume() {
     if (engine_) {
-        SetEngineProperty(engine_, "volume", volume_ * 100.0 / 256.0);
+        QueueEngineProperty(engine_, "volume", QByteArray::number(volume_ * 100.0 / 256.0, 'f', 6));
     }
 }
 
@@ -436,7 +432,7 @@ bool QTMovie::StartEngine() {
 
 bool QTMovie::LoadIntoEngine() {
     ApplyVolume();
-    QueueSet(engine_, "pause", "yes");
+    QueueEngineProperty(engine_, "pause", "yes");
     const QByteArray& name = fileName_;
     const char* command[] = {"loadfile", name.constData(), "replace", nullptr};
     loaded_ = false;
@@ -525,7 +521,7 @@ void QTMovie::EngineFailed(const QString& reason) {
     loaded_ = false;
     Fail(lastLogError_.isEmpty() ? reason : lastLogError_);
     if (engine_) {
-        QueueSet(engine_, "pause", "yes");
+        QueueEngineProperty(engine_, "pause", "yes");
     }
     if (playing) {
         emit MovieError(error_, errorText_);

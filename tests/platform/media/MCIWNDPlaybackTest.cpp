@@ -6,6 +6,7 @@
 #include "platform/media/MpvPlaybackEngine.h"
 #include "platform/media/SynthPlaybackEngine.h"
 #include "platform/media/WaveOutVolume.h"
+#include "support/EventWait.h"
 #include "support/TestDir.h"
 
 #include <QCoreApplication>
@@ -315,9 +316,10 @@ TEST_F(MediaPlayback, VolumeReachesTheEngine) {
     control_.SetVolume(250);
     Send("Play");
     ASSERT_NE(mpv_, nullptr);
-    EXPECT_EQ(mpv_->Volume(), 250);
+    // A change is queued to the engine, never waited for.
+    EXPECT_TRUE(kv::test::WaitUntil([&] { return mpv_->Volume() == 250; }, 5000)) << mpv_->Volume();
     control_.SetVolume(800);
-    EXPECT_EQ(mpv_->Volume(), 800);
+    EXPECT_TRUE(kv::test::WaitUntil([&] { return mpv_->Volume() == 800; }, 5000)) << mpv_->Volume();
     Send("Stop");
 }
 
@@ -331,7 +333,7 @@ TEST_F(MediaPlayback, WaveFilesFollowTheWaveOutputVolume) {
     // Half of the device level (32000 of 65535) times the control's 800.
     EXPECT_NEAR(mpv_->Volume(), 800 * 32000 / 65535, 1);
     ASSERT_TRUE(waveOutSetVolume(0, 0xFFFFFFFFu));
-    EXPECT_EQ(mpv_->Volume(), 800);
+    EXPECT_TRUE(kv::test::WaitUntil([&] { return mpv_->Volume() == 800; }, 5000)) << mpv_->Volume();
     Send("Stop");
 }
 

@@ -3,6 +3,7 @@
 #include "GivenSoundOutputs.h"
 #include "fixtures/MovieFixtures.h"
 #include "platform/media/EngineDisposal.h"
+#include "support/EventWait.h"
 #include "support/TestDir.h"
 
 #include <QElapsedTimer>
@@ -59,24 +60,8 @@ QByteArray MakeClip(const kv::test::TestDir& dir, const ClipKind& clip) {
     return out;
 }
 
-// Runs the event loop until `done` holds or the limit passes; true when it holds.
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = kWaitMs) {
-    QEventLoop loop;
-    QTimer check;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    check.start(10);
-    limit.start(milliseconds);
-    if (!done()) {
-        loop.exec();
-    }
-    return done();
+    return kv::test::WaitUntil(done, milliseconds);
 }
 
 // Lets the movie run for `milliseconds` of its events.
@@ -195,7 +180,8 @@ TEST_P(MediaMovieClip, VolumeOfTheMovieScaleReachesTheEngine) {
     const std::pair<int, double> volumes[] = {{256, 100.0}, {128, 50.0}, {0, 0.0}, {999, 100.0}};
     for (const auto& [given, percent] : volumes) {
         movie_.SetVolume(given);
-        EXPECT_DOUBLE_EQ(*movie_.EngineVolume(), percent) << given;
+        // A change is queued to the engine, never waited for.
+        EXPECT_TRUE(WaitUntil([&] { return movie_.EngineVolume() == percent; })) << given;
     }
 }
 
