@@ -5,10 +5,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -56,6 +57,34 @@ void ReadRequestLine(const QByteArray& line, QList<QByteArray>& files,
     }
 }
 
+// Holds the lock file's advisory lock while it lives: the system lets it go when the process
+// ends, so a killed start leaves nothing that blocks the next one, and nothing is written.
+class DecisionTurn {
+public:
+    explicit DecisionTurn(const QByteArray& path)
+        : fd_(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        // Without a lock file the start goes on: the socket still decides.
+        for (int waited = 0; fd_ >= 0 && waited < kTurnWaitMs; waited += kTurnPollMs) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+                return;
+            }
+            ::usleep(kTurnPollMs * 1000);
+        }
+    }
+    ~DecisionTurn() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    DecisionTurn(const DecisionTurn&) = delete;
+    DecisionTurn& operator=(const DecisionTurn&) = delete;
+
+private:
+    static constexpr int kTurnWaitMs = 5000;
+    static constexpr int kTurnPollMs = 5;
+    int fd_;
+};
+
 } // namespace
 
 QString InstanceServerName(const QString& programHome) {
@@ -89,9 +118,7 @@ DesktopInstanceLock::~DesktopInstanceLock() {
 
 bool DesktopInstanceLock::Acquire() {
     // Two starts at the same moment take turns deciding who is first.
-    QLockFile decision(lockPath_);
-    decision.setStaleLockTime(10000);
-    decision.tryLock(5000);
+    const DecisionTurn turn(QFile::encodeName(lockPath_));
 
     if (const int probe = ConnectLocalSocket(socketPath_); probe >= 0) {
         ::close(probe);
