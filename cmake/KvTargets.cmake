@@ -61,3 +61,15 @@ function(kv_test_dir)
                        TIMEOUT 300)
     endforeach()
 endfunction()
+
+# kv_soname(variable library) : the run-time name (libname.so.N) of a library the build found,
+# for libraries the program opens on first use rather than links.
+function(kv_soname variable library)
+    get_filename_component(real ${library} REALPATH)
+    get_filename_component(name ${real} NAME)
+    string(REGEX MATCH "^lib[^/]*\\.so\\.[0-9]+" soname ${name})
+    if(NOT soname)
+        set(soname ${name})
+    endif()
+    set(${variable} ${soname} PARENT_SCOPE)
+endfunction()

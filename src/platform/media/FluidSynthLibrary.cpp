@@ -1,13 +1,13 @@
 // The synthesizer's functions, bound when the first of them is called.
 #include "platform/media/EngineLibraries.h"
-#include "platform/media/LazyLibrary.h"
+#include "platform/modules/LazyLibrary.h"
 
 #include <fluidsynth.h>
 
 namespace {
 
-kv::media::LazyLibrary fluidSynthLibrary({KV_FLUIDSYNTH_SONAME, "libfluidsynth.so"},
-                                         KV_FLUIDSYNTH_DIR);
+kv::modules::LazyLibrary fluidSynthLibrary({KV_FLUIDSYNTH_SONAME, "libfluidsynth.so"},
+                                           KV_FLUIDSYNTH_DIR);
 
 } // namespace
 

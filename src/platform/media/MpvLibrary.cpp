@@ -1,13 +1,13 @@
 // The movie engine's client functions, bound when the first of them is called.
 #include "platform/media/EngineLibraries.h"
-#include "platform/media/LazyLibrary.h"
+#include "platform/modules/LazyLibrary.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 namespace {
 
-kv::media::LazyLibrary mpvLibrary({KV_MPV_SONAME, "libmpv.so"}, KV_MPV_DIR);
+kv::modules::LazyLibrary mpvLibrary({KV_MPV_SONAME, "libmpv.so"}, KV_MPV_DIR);
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "platform/media/LazyLibrary.h"
+#include "platform/modules/LazyLibrary.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kv::media {
+namespace kv::modules {
 
 LazyLibrary::LazyLibrary(std::initializer_list<const char*> names, const char* buildDirectory)
     : buildDirectory_(buildDirectory) {
@@ -65,4 +65,4 @@ bool LazyLibrary::Installed() const {
     return false;
 }
 
-} // namespace kv::media
+} // namespace kv::modules

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <mutex>
 
-namespace kv::media {
+namespace kv::modules {
 
 // A shared library opened on the first use of one of its functions, not when the program
 // starts: the media engines pull in some two hundred libraries, which would cost every start
@@ -28,7 +28,7 @@ private:
     void* handle_ = nullptr;
 };
 
-} // namespace kv::media
+} // namespace kv::modules
 
 // Defines the C function `name` of a lazily opened library as a call of the library's own;
 // while the library is missing it returns `missing`.

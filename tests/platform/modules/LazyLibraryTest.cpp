@@ -1,11 +1,11 @@
-#include "platform/media/LazyLibrary.h"
+#include "platform/modules/LazyLibrary.h"
 
 #include "support/TestDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-using kv::media::LazyLibrary;
+using kv::modules::LazyLibrary;
 
 TEST(LazyLibrary, OpensOnTheFirstSymbolAndTakesTheFirstNameThatOpens) {
     LazyLibrary library{"libkv-not-there.so.9", "libm.so.6"};

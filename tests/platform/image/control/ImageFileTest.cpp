@@ -316,7 +316,7 @@ TEST(ImageFile, HugeHeadersAreRefusedBeforeDecoding) {
     }
     const auto tifPath = dir.path() / "BIG.TIF";
     {
-        TIFF* tif = TIFFOpen(tifPath.string().c_str(), "w");
+        TIFF* tif = TIFFOpenExt(tifPath.string().c_str(), "w", nullptr);
         ASSERT_NE(tif, nullptr);
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 20000u);
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 20000u);

@@ -69,7 +69,7 @@ bool SameColours(const Pixmap& a, const Pixmap& b) {
 }
 
 std::uint16_t TiffTag(const std::string& path, ttag_t tag, int page = 0) {
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    TIFF* tif = TIFFOpenExt(path.c_str(), "r", nullptr);
     if (!tif) {
         return 0;
     }
