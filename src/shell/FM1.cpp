@@ -33,6 +33,8 @@ namespace kv::shell {
 namespace {
 
 const QColor kInactiveFrame(192, 192, 192);
+// The style's picture an entry of Drive1 or Dir1 shows.
+constexpr int kThemePictureRole = Qt::UserRole + 1;
 
 using common::DisplayPath;
 using common::WithSlash;
@@ -167,7 +169,6 @@ void FM1::BuildControls() {
     for (std::size_t i = 0; i < ImgAnim.size(); ++i) {
         Place(ImgAnim[i], c, QString("ImgAnim(%1)").arg(i).toLatin1().constData());
         ImgAnim[i].setGeometry(72, 190, 12, 12);
-        ImgAnim[i].setPixmap(style()->standardPixmap(QStyle::SP_ArrowRight).scaled(12, 12));
         ImgAnim[i].hide();
     }
     for (QLabel* status : {&FileSelected, &DriveSize}) {
@@ -234,6 +235,13 @@ void FM1::BuildControls() {
     }
     connect(&Timer1, &QTimer::timeout, this, [this] { ++ticks_; });
     connect(&Timer2, &QTimer::timeout, this, [this] {
+        // The arrows come from the desktop's icon theme, whose first search costs a start.
+        if (ImgAnim[0].pixmap().isNull()) {
+            const QPixmap arrow = style()->standardPixmap(QStyle::SP_ArrowRight).scaled(12, 12);
+            for (QLabel& image : ImgAnim) {
+                image.setPixmap(arrow);
+            }
+        }
         const AnimationFrame frame = AnimationTick(animationStep_);
         animationStep_ = frame.nextStep;
         ImgAnim[0].move(frame.firstLeft, ImgAnim[0].y());
@@ -473,6 +481,25 @@ void FM1::ApplyLoadedSettings() {
     }
 }
 
+QIcon FM1::ThemeIcon(int picture) const {
+    return themeIcons_ ? style()->standardIcon(static_cast<QStyle::StandardPixmap>(picture))
+                       : QIcon();
+}
+
+void FM1::ShowThemeIcons() {
+    if (themeIcons_) {
+        return;
+    }
+    themeIcons_ = true;
+    for (int i = 0; i < Drive1.count(); ++i) {
+        Drive1.setItemIcon(i, ThemeIcon(Drive1.itemData(i, kThemePictureRole).toInt()));
+    }
+    for (int i = 0; i < Dir1.count(); ++i) {
+        QListWidgetItem* item = Dir1.item(i);
+        item->setIcon(ThemeIcon(item->data(kThemePictureRole).toInt()));
+    }
+}
+
 void FM1::FillDriveList() {
     FillDriveList(volumeSource_->Volumes());
 }
@@ -486,10 +513,12 @@ void FM1::FillDriveList(std::vector<fs::Volume> volumes) {
         const QString label = DisplayPath(volume.label);
         // A small removable disk shows as a floppy, any other drive as a disk.
         const bool floppy = volume.removable && volume.totalBytes < 3'000'000;
-        const QIcon icon = style()->standardIcon(floppy             ? QStyle::SP_DriveFDIcon
-                                                 : volume.removable ? QStyle::SP_DriveCDIcon
-                                                                    : QStyle::SP_DriveHDIcon);
-        Drive1.addItem(icon, label.isEmpty() ? drive : drive + "  [" + label + "]", path);
+        const int picture = floppy             ? QStyle::SP_DriveFDIcon
+                            : volume.removable ? QStyle::SP_DriveCDIcon
+                                               : QStyle::SP_DriveHDIcon;
+        Drive1.addItem(ThemeIcon(picture), label.isEmpty() ? drive : drive + "  [" + label + "]",
+                       path);
+        Drive1.setItemData(Drive1.count() - 1, picture, kThemePictureRole);
         if (volume.drive == current.drive) {
             Drive1.setCurrentIndex(Drive1.count() - 1);
         }
@@ -544,13 +573,15 @@ void FM1::FillDirectoryList() {
                        session_.currentDir, subdirectories);
     updating_ = true;
     Dir1.clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon open = ThemeIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = ThemeIcon(QStyle::SP_DirClosedIcon);
     for (const auto& line : lines) {
         auto* item =
             new QListWidgetItem(line.open ? open : closed,
                                 QString(line.depth * 2, ' ') + DisplayPath(line.name), &Dir1);
         item->setData(Qt::UserRole, line.path);
+        item->setData(kThemePictureRole,
+                      line.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
     }
     Dir1.setCurrentRow(CurrentDirectoryLine(lines));
     updating_ = false;

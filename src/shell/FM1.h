@@ -78,6 +78,9 @@ public:
     void ClearListSelection(int list);
     void UpdateMainCaption();
     void ShowDirectoryTotals();
+    // The drive and folder lists take their pictures from the desktop's icon theme, whose first
+    // search costs a start several milliseconds: they get them once the window is on the screen.
+    void ShowThemeIcons();
     void SelectSingleFile(bool fromCommandLine, const QByteArray& name);
     // Files given on a command line (this run's, or forwarded by a second start): the first
     // one's folder opens in Dir1 and File1 with its row current and in view; every file of
@@ -267,6 +270,8 @@ private:
     // The menu bar and the toolbar above the client area.
     int HeightAboveClient() const;
     void StoreSizes();
+    // The style's picture `picture` (a QStyle::StandardPixmap), or none before ShowThemeIcons.
+    QIcon ThemeIcon(int picture) const;
     void FillDriveList();
     void FillDriveList(std::vector<fs::Volume> volumes);
     // Drive1 shows the volume of the open folder.
@@ -296,6 +301,7 @@ private:
     std::vector<fs::Volume> shownVolumes_;
     bool expandedLayout_ = false;
     bool hiddenShown_ = false;
+    bool themeIcons_ = false;
     bool systemShown_ = false;
     bool viewScreen_ = true;
     bool menusWhilePlaying_ = false;

@@ -57,6 +57,11 @@ TEST_F(DriveList, AMountedVolumeAppearsAndAnUnmountedOneGoes) {
     fake->Mount("/media/me/STICK/", "STICK");
     EXPECT_EQ(Drives(window), (QStringList{"/", "/media/me/STICK/"}));
     EXPECT_EQ(window.Drive1.itemText(1), "/media/me/STICK/  [STICK]");
+    // The pictures, given once the window was on the screen, go to later entries too.
+    EXPECT_FALSE(window.Drive1.itemIcon(1).isNull());
+    for (int i = 0; i < window.Dir1.count(); ++i) {
+        EXPECT_FALSE(window.Dir1.item(i)->icon().isNull()) << i;
+    }
     // The browser stays where it is.
     EXPECT_EQ(session->currentDir, test::Q(tree) + "/");
     EXPECT_EQ(window.Drive1.currentText(), "/");
