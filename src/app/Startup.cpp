@@ -7,6 +7,7 @@
 #include "app/InfoRoutineSet.h"
 #include "app/RemoteWiring.h"
 #include "app/StartWindow.h"
+#include "app/StartupAfterFirstPaint.h"
 #include "app/StartupAhead.h"
 #include "app/StartupRules.h"
 #include "app/ViewerWiring.h"
@@ -31,6 +32,14 @@
 #include <cstdio>
 
 namespace kv::app {
+
+namespace {
+
+// How long a start waits for its window to be painted before it goes on regardless: a window
+// manager maps a window in a few milliseconds.
+constexpr int kFirstPaintWaitMs = 250;
+
+} // namespace
 
 Program::Program(Session& session) : session_(session) {}
 
@@ -61,6 +70,24 @@ Program::Outcome Program::StartProgram() {
     }
     // Only this instance writes the settings, so a temporary file left now is a killed save's.
     session_.settings.RemoveStaleTemporaryFiles();
+    // A later start may ask while this one still starts: its files wait for the start's end.
+    services.instance->onActivate = [this] {
+        if (!mainWindow_) {
+            return;
+        }
+        if (mainWindow_->isMinimized()) {
+            mainWindow_->showNormal();
+        }
+        mainWindow_->raise();
+        mainWindow_->activateWindow();
+    };
+    // A later start's files are selected here, as if this copy had been started with them.
+    services.instance->onFilesForwarded = [this](const QList<QByteArray>& files) {
+        session_.options.commandLineFiles = files;
+        if (mainWindow_ && !session_.app.Loading) {
+            mainWindow_->SelectCommandLineFiles(files);
+        }
+    };
 
     const int twipsX = TwipsPerPixel(services.screen->LogicalDpiX());
     const int twipsY = TwipsPerPixel(services.screen->LogicalDpiY());
@@ -103,12 +130,15 @@ Program::Outcome Program::StartProgram() {
         imagePlugins_.wait();
         return Outcome::LoadProblem;
     }
-    startWindow.close();
 
     mainWindow_->setWindowTitle(app.AppTitle);
     platform::ShowWithEffect(mainWindow_.get(), 30, false, session_.EffectsOn());
-    // The player's controls are hidden at first: they are made while the window manager puts
-    // the window on the screen.
+    // The window reaches the screen first; the player's controls, hidden until they are made,
+    // follow at once.
+    ProcessEventsUntilFirstPaint(QStringLiteral("FM1"), kFirstPaintWaitMs);
+    // Closed once the main window stands in its place, so the screen never shows neither.
+    startWindow.close();
+    mainWindow_->ShowThemeIcons();
     MakePlayer();
     QApplication::processEvents();
 
@@ -119,19 +149,6 @@ Program::Outcome Program::StartProgram() {
             platform::kExclamation, app.AppTitle);
         toldSettingsUnreadable_ = true;
     }
-
-    services.instance->onActivate = [this] {
-        if (mainWindow_->isMinimized()) {
-            mainWindow_->showNormal();
-        }
-        mainWindow_->raise();
-        mainWindow_->activateWindow();
-    };
-    // A later start's files are selected here, as if this copy had been started with them.
-    services.instance->onFilesForwarded = [this](const QList<QByteArray>& files) {
-        session_.options.commandLineFiles = files;
-        mainWindow_->SelectCommandLineFiles(files);
-    };
 
     LoadSettings();
 

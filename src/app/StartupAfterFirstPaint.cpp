@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,7 +38,49 @@ private:
     bool seen_ = false;
 };
 
+// Ends `loop` after the first paint of the named window.
+class FirstPaintWait final : public QObject {
+public:
+    FirstPaintWait(QString windowName, QEventLoop& loop)
+        : windowName_(std::move(windowName)), loop_(loop) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaintWait() override { qApp->removeEventFilter(this); }
+    bool Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window()->objectName() == windowName_) {
+                painted_ = true;
+                // Queued, so that the paint is done and flushed when the loop ends.
+                QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    QString windowName_;
+    QEventLoop& loop_;
+    bool painted_ = false;
+};
+
 } // namespace
+
+bool ProcessEventsUntilFirstPaint(const QString& windowName, int limitMs) {
+    QEventLoop loop;
+    const FirstPaintWait wait(windowName, loop);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(limitMs);
+    loop.exec();
+    // What the paint queued (its reports among them) runs before the start goes on.
+    QApplication::processEvents();
+    return wait.Painted();
+}
 
 void RunAfterFirstPaint(const QString& windowName, std::function<void()> work) {
     qApp->installEventFilter(new AfterFirstPaint(windowName, std::move(work)));

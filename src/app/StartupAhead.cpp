@@ -1,5 +1,6 @@
 #include "app/StartupAhead.h"
 
+#include <QDBusConnection>
 #include <QImageReader>
 
 namespace kv::app {
@@ -7,6 +8,10 @@ namespace kv::app {
 std::future<void> LoadImagePluginsAhead() {
     // Asking what can be read loads every plugin, as the first read does.
     return std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
+}
+
+std::future<void> ConnectSessionBusAhead() {
+    return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 }
 
 } // namespace kv::app

@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "app/StartupAfterFirstPaint.h"
+#include "app/StartupAhead.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
 #include "platform/desktop/threads/PooledThreads.h"
@@ -44,6 +45,7 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
+    const std::future<void> sessionBus = ConnectSessionBusAhead();
     // Goes after the windows and before the application.
     const kv::platform::PooledThreadsEnd pooledThreadsEnd;
     QApplication::setApplicationName("kestrelvista95");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QWidget>
 #include <functional>
@@ -65,6 +66,26 @@ TEST(RunAfterFirstPaint, WaitsForThePaintOfTheNamedWindowAndRunsOnce) {
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(runs, 1);
+}
+
+TEST(ProcessEventsUntilFirstPaint, EndsAtThePaintOfTheNamedWindowOrAtTheLimit) {
+    // Another window painting does not end the wait; a window never shown waits the limit.
+    QWidget other;
+    other.setObjectName("Other");
+    other.resize(120, 80);
+    other.show();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(kv::app::ProcessEventsUntilFirstPaint(QStringLiteral("Main"), 100));
+    EXPECT_GE(clock.elapsed(), 90); // the timer may end up to 5 % early
+
+    // A start waits for its own window only as long as the window takes to be painted.
+    clock.restart();
+    ShownWindow main("Main");
+    PaintSeen painted(main.window);
+    EXPECT_TRUE(kv::app::ProcessEventsUntilFirstPaint(QStringLiteral("Main"), 5000));
+    EXPECT_TRUE(painted.seen);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 } // namespace
