@@ -36,6 +36,9 @@ struct StartOptions {
     QList<QByteArray> commandLineFiles;
     bool effects = true; // --no-effects turns the opening effects off
     bool headlessMedia = false;
+    // The desktop's session bus is connected beside the start once it is the only copy (the
+    // window program's own starts; a test's start leaves the bus alone).
+    bool connectSessionBusAhead = false;
 };
 
 // Everything process-wide, owned in one place and handed to each form by reference. A test

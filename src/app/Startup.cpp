@@ -70,6 +70,9 @@ Program::Outcome Program::StartProgram() {
     }
     // Only this instance writes the settings, so a temporary file left now is a killed save's.
     session_.settings.RemoveStaleTemporaryFiles();
+    if (session_.options.connectSessionBusAhead) {
+        sessionBus_ = ConnectSessionBusAhead();
+    }
     // A later start may ask while this one still starts: its files wait for the start's end.
     services.instance->onActivate = [this] {
         if (!mainWindow_) {

@@ -68,6 +68,7 @@ private:
     bool settingsSaved_ = false;
     bool toldSettingsUnreadable_ = false;
     std::future<void> imagePlugins_;
+    std::future<void> sessionBus_;
 };
 
 } // namespace kv::app

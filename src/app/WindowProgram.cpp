@@ -4,7 +4,6 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "app/StartupAfterFirstPaint.h"
-#include "app/StartupAhead.h"
 #include "app/TerminationSignals.h"
 #include "platform/desktop/Services.h"
 #include "platform/desktop/threads/PooledThreads.h"
@@ -45,7 +44,6 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
-    const std::future<void> sessionBus = ConnectSessionBusAhead();
     // Goes after the windows and before the application.
     const kv::platform::PooledThreadsEnd pooledThreadsEnd;
     QApplication::setApplicationName("kestrelvista95");
@@ -64,6 +62,7 @@ int RunWindowProgram(const CommandLine& line, char* programName) {
     options.commandLineFiles = line.files;
     options.effects = !line.noEffects;
     options.headlessMedia = line.headlessMedia;
+    options.connectSessionBusAhead = true;
     if (!QDir().mkpath(options.programHome)) {
         std::fprintf(stderr, "kestrelvista95: cannot create the program home %s\n",
                      qUtf8Printable(options.programHome));
