@@ -10,6 +10,15 @@ namespace kv::app {
 
 namespace {
 
+// True for a paint of a widget of the top-level window named `windowName`.
+bool PaintsWindow(QObject* watched, const QEvent* event, const QString& windowName) {
+    if (event->type() != QEvent::Paint) {
+        return false;
+    }
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->window()->objectName() == windowName;
+}
+
 class AfterFirstPaint final : public QObject {
 public:
     AfterFirstPaint(QString windowName, std::function<void()> work)
@@ -17,17 +26,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->window()->objectName() == windowName_) {
-                seen_ = true;
-                qApp->removeEventFilter(this);
-                // After this paint's flush to the window.
-                QTimer::singleShot(0, this, [this] {
-                    work_();
-                    deleteLater();
-                });
-            }
+        if (!seen_ && PaintsWindow(watched, event, windowName_)) {
+            seen_ = true;
+            qApp->removeEventFilter(this);
+            // After this paint's flush to the window.
+            QTimer::singleShot(0, this, [this] {
+                work_();
+                deleteLater();
+            });
         }
         return false;
     }
@@ -50,13 +56,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted_) {
-            const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->window()->objectName() == windowName_) {
-                painted_ = true;
-                // Queued, so that the paint is done and flushed when the loop ends.
-                QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
-            }
+        if (!painted_ && PaintsWindow(watched, event, windowName_)) {
+            painted_ = true;
+            // Queued, so that the paint is done and flushed when the loop ends.
+            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
         }
         return false;
     }

@@ -52,26 +52,15 @@ KV_LAZY_FUNCTION(tiffLibrary, 0, int, TIFFVGetFieldDefaulted,
                  (TIFF * tif, uint32_t tag, va_list values), (tif, tag, values))
 
 // The field functions take their values as variable arguments: they pass them on as a list.
-extern "C" int TIFFSetField(TIFF* tif, uint32_t tag, ...) {
-    va_list values;
-    va_start(values, tag);
-    const int done = TIFFVSetField(tif, tag, values);
-    va_end(values);
-    return done;
-}
+#define KV_TIFF_FIELD_FUNCTION(name, listName)                                                     \
+    extern "C" int name(TIFF* tif, uint32_t tag, ...) {                                            \
+        va_list values;                                                                            \
+        va_start(values, tag);                                                                     \
+        const int done = listName(tif, tag, values);                                               \
+        va_end(values);                                                                            \
+        return done;                                                                               \
+    }
 
-extern "C" int TIFFGetField(TIFF* tif, uint32_t tag, ...) {
-    va_list values;
-    va_start(values, tag);
-    const int done = TIFFVGetField(tif, tag, values);
-    va_end(values);
-    return done;
-}
-
-extern "C" int TIFFGetFieldDefaulted(TIFF* tif, uint32_t tag, ...) {
-    va_list values;
-    va_start(values, tag);
-    const int done = TIFFVGetFieldDefaulted(tif, tag, values);
-    va_end(values);
-    return done;
-}
+KV_TIFF_FIELD_FUNCTION(TIFFSetField, TIFFVSetField)
+KV_TIFF_FIELD_FUNCTION(TIFFGetField, TIFFVGetField)
+KV_TIFF_FIELD_FUNCTION(TIFFGetFieldDefaulted, TIFFVGetFieldDefaulted)
