@@ -79,6 +79,8 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
         window_.ClearListSelection(session_.selection.ActiveList);
         // The status line reads as nothing selected, not the selection that went.
         window_.ShowDirectoryTotals();
+        // As at the end of a show: the caption names the folder again, not the file that went.
+        window_.UpdateMainCaption();
     };
     hooks.showMainWindow = showMain;
     hooks.infoShowsFile = [this] { return window_.InfoPanel1.InfoShown; };
