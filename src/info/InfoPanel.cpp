@@ -1,5 +1,7 @@
 #include "info/InfoPanel.h"
 
+#include "common/NumberFormat.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -131,6 +133,17 @@ InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent) {
     settings->addWidget(AnimFrame, 1, 0, 1, 3);
     settings->addWidget(CmdSample, 2, 0, 1, 3, Qt::AlignLeft);
     SettingsArea->hide();
+    // The panels beside the sliders read what the sliders stand at, as the user moves them.
+    connect(SldLoops2, &QSlider::valueChanged, PanLoop2,
+            [this](int loops) { PanLoop2->setText(QString::number(loops)); });
+    connect(SldLoops, &QSlider::valueChanged, PanLoop,
+            [this](int loops) { PanLoop->setText(QString::number(loops)); });
+    // The speed slider stands at ten times the frames per second.
+    connect(SldSpeed, &QSlider::valueChanged, PanSpeed, [this](int speed) {
+        PanSpeed->setText(common::FormatPattern(speed / 10.0, u"##.#0"));
+    });
+    PanLoop2->setText(QString::number(SldLoops2->value()));
+    PanLoop->setText(QString::number(SldLoops->value()));
 
     StillMediaSettings();
 }

@@ -127,6 +127,21 @@ TEST(InfoPanel, EnableSettingsSlidersBringsBackTheAnimationSlidersOnlyForAnimati
     }
 }
 
+TEST(InfoPanel, ThePanelsBesideTheSlidersReadWhereTheUserMovedThem) {
+    InfoPanel panel;
+    panel.TimedMediaSettings();
+    EXPECT_EQ(panel.PanLoop2->text(), "1");
+    panel.SldLoops2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    panel.SldLoops2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(panel.PanLoop2->text(), "3");
+    panel.AnimationSettings();
+    panel.SldLoops->setSliderPosition(5);
+    EXPECT_EQ(panel.PanLoop->text(), "5");
+    // Ten times the frames per second: 143 is 14.3 frames a second.
+    panel.SldSpeed->setSliderPosition(143);
+    EXPECT_EQ(panel.PanSpeed->text(), "14.30");
+}
+
 TEST(InfoPanel, ShowTextPutsEveryGroupInTheBoxAsLines) {
     InfoPanel panel;
     InfoLines lines;
