@@ -94,6 +94,7 @@ InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent) {
     CmdSample->setText(QStringLiteral("Sample"));
     AnimFrame = Named<QFrame>(SettingsArea, QStringLiteral("AnimFrame"));
     AnimFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    AnimFrame->setAutoFillBackground(true);
     PanLoop2 = SunkenPanel(SettingsArea, QStringLiteral("PanLoop2"));
     SldLoops2 = Slider(SettingsArea, QStringLiteral("SldLoops2"), 1, 99);
     PanSpeed = SunkenPanel(AnimFrame, QStringLiteral("PanSpeed"));
@@ -113,18 +114,22 @@ InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent) {
         Label7[index] = label;
     }
 
+    // Laid out to fit the width of the preview the frame stands over in the main window.
     auto* anim = new QGridLayout(AnimFrame);
+    anim->setContentsMargins(4, 4, 4, 4);
+    anim->setHorizontalSpacing(4);
+    anim->setVerticalSpacing(2);
     anim->addWidget(Label7[0], 0, 0);
-    anim->addWidget(SldSpeed, 0, 1);
-    anim->addWidget(PanSpeed, 0, 2);
-    anim->addWidget(Label7[11], 0, 3);
-    anim->addWidget(Label7[3], 1, 1, Qt::AlignLeft);
-    anim->addWidget(Label7[4], 1, 1, Qt::AlignRight);
-    anim->addWidget(Label7[1], 2, 0);
-    anim->addWidget(SldLoops, 2, 1);
-    anim->addWidget(PanLoop, 2, 2);
-    anim->addWidget(Label7[2], 3, 0);
-    anim->addWidget(PanDuration, 3, 2);
+    anim->addWidget(Label7[11], 0, 2, Qt::AlignCenter);
+    anim->addWidget(SldSpeed, 1, 0, 1, 2);
+    anim->addWidget(PanSpeed, 1, 2);
+    anim->addWidget(Label7[3], 2, 0, Qt::AlignLeft);
+    anim->addWidget(Label7[4], 2, 1, Qt::AlignRight);
+    anim->addWidget(Label7[1], 3, 0);
+    anim->addWidget(SldLoops, 3, 1);
+    anim->addWidget(PanLoop, 3, 2);
+    anim->addWidget(Label7[2], 4, 0, 1, 2);
+    anim->addWidget(PanDuration, 4, 2);
 
     auto* settings = new QGridLayout(SettingsArea);
     settings->addWidget(Label7[5], 0, 0);

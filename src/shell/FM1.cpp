@@ -217,6 +217,9 @@ void FM1::BuildControls() {
     InfoPanel1.AttributesPage->show();
     InfoPanel1.SettingsArea->setParent(c);
     InfoPanel1.SettingsArea->show();
+    // The animation's speed, loop and duration controls have no room in the settings row: they
+    // stand over the preview, which an animation never uses (it plays in its own window).
+    InfoPanel1.AnimFrame->setParent(c);
     LayOutControls();
     InfoPanel1.onCleared = [this] {
         if (VisibleTab() == 1 || VisibleTab() == 2) {
@@ -350,6 +353,8 @@ void FM1::LayOutControls() {
     PanEx1_3.setGeometry(r.PanEx1_3);
     CmdAudStream.setGeometry(0, 0, r.PanEx1_3.width(), r.PanEx1_3.height());
     InfoPanel1.SettingsArea->setGeometry(r.SettingsArea);
+    InfoPanel1.AnimFrame->setGeometry(r.PanPreview);
+    InfoPanel1.AnimFrame->raise();
     FileSelected.setGeometry(r.FileSelected);
     DriveSize.setGeometry(r.DriveSize);
     Label1.setGeometry(r.Label1);

@@ -362,6 +362,27 @@ TEST_F(ViewerRoutes, FullScreenPlaysAtOnceAndSpacePausesIt) {
     }
 }
 
+// An animation opens in its window; its speed, loop and duration controls stand in the main
+// window over the preview it leaves free, wide enough to be used, and go with the next file.
+TEST_F(ViewerRoutes, TheAnimationControlsStandOverTheFreePreview) {
+    shell::FM1& window = Start();
+    Select(window, "anim.flc");
+    ASSERT_TRUE(Form("AA")->isVisible());
+    const QFrame* frame = window.InfoPanel1.AnimFrame;
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), window.PanPreview.geometry());
+    for (const QWidget* control : {static_cast<const QWidget*>(window.InfoPanel1.SldSpeed),
+                                   static_cast<const QWidget*>(window.InfoPanel1.SldLoops),
+                                   static_cast<const QWidget*>(window.InfoPanel1.PanDuration)}) {
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        EXPECT_TRUE(frame->rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+    }
+    EXPECT_GE(window.InfoPanel1.SldSpeed->width(), 40);
+    Select(window, "pic.bmp");
+    EXPECT_FALSE(frame->isVisible());
+}
+
 // A file its control refuses after the open checks passed: the element is closed, the user is
 // told why, nothing is left open, and the file's information is still shown.
 struct RefusedCase {

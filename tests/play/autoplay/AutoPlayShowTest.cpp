@@ -497,6 +497,31 @@ TEST_F(AutoPlayShow, AVideoPausedLongerThanItsLengthResumesAndPlaysToItsEnd) {
     EXPECT_TRUE(handles.prompter->shown.empty());
 }
 
+// Stop while a video plays in the preview: the show ends and the preview shows nothing of it.
+TEST_F(AutoPlayShow, StopWhileAPreviewVideoPlaysLeavesThePreviewEmpty) {
+    for (const char* name : {"b.bmp", "c.bmp"}) {
+        std::filesystem::remove(tree / name);
+    }
+    if (!MakeClip(tree / "v.avi", "3")) {
+        GTEST_SKIP() << "ffmpeg is needed for the video";
+    }
+    shell::FM1& window = Start();
+    session->selection.ActiveList = shell::kFileList;
+    Press(0);
+    ASSERT_TRUE(WaitShown("v.avi"));
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewVideo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
+    Press(1);
+    ASSERT_TRUE(WaitEnded());
+    QTest::qWait(300); // the engine's last reports come in
+    EXPECT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::NoPlayer);
+    for (const char* name : {"Pan_MCI", "MCI_Str", "AVIplyr"}) {
+        const auto* control = window.findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->isVisible()) << name;
+    }
+}
+
 // F1 in the control window is the show's help topic.
 TEST_F(AutoPlayShow, F1InTheControlWindowShowsTheShowsTopic) {
     shell::FM1& window = Start();
