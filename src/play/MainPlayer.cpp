@@ -1021,6 +1021,11 @@ void MainPlayer::UpdatePositionText() {
         PositionTextOf(playback_.CurrentPlayer, position, time, playback_.MovieFrameTime);
 }
 
+void MainPlayer::ShowPlayState() {
+    UpdatePositionText();
+    ShowStatus();
+}
+
 void MainPlayer::ShowStatus() {
     if (IsPreviewMovie() && playback_.MovieKind == kMovieVr) {
         MCI_Str.setText(QStringLiteral("[QuickTime VR]"));

@@ -71,6 +71,9 @@ public:
     // (no replay of the loops left), and outside a show the engine's words in a message box.
     void OnEngineError(const QString& text);
     void UpdatePositionText();
+    // The preview's state text from the play state and the position, for plays started
+    // elsewhere than the preview's own transport.
+    void ShowPlayState();
     void ViewActualSize() override;
     void ViewFullScreen() override;
     // Copy to Clipboard: the icon, the picture or the video's current frame of the preview, the

@@ -55,6 +55,12 @@ bool IsMoviePlayer(CurrentPlayer player) {
            player == CurrentPlayer::FullScreenMovie;
 }
 
+void ShowPreviewState(const ShowPlayers& players) {
+    if (players.showPreviewState) {
+        players.showPreviewState();
+    }
+}
+
 } // namespace
 
 ShowWait StartShowPlay(Playback& playback, const ShowPlayers& players, const ShowTimes& times) {
@@ -114,6 +120,7 @@ ShowWait StartShowPlay(Playback& playback, const ShowPlayers& players, const Sho
             players.timer3->start();
         }
         playback.PlayState = QStringLiteral("Playing");
+        ShowPreviewState(players);
         return ShowWait::Play;
     }
     if (IsWindowPlayback(player) && players.windows) {
@@ -150,6 +157,7 @@ void PauseShowElement(Playback& playback, const ShowPlayers& players) {
     } else if (player == CurrentPlayer::PreviewMovie && players.previewMovie) {
         players.previewMovie->SetRate(0);
         playback.PlayState = QStringLiteral("Paused");
+        ShowPreviewState(players);
     } else if (IsWindowPlayback(player) && players.windows &&
                playback.PlayState == QLatin1String("Playing")) {
         ToggleWindowPlayback(playback, PlayersOf(players, player));
@@ -180,6 +188,7 @@ void ResumeShowElement(Playback& playback, const ShowPlayers& players) {
         }
         movie.SetRate(movie.PreferredRate());
         playback.PlayState = QStringLiteral("Playing");
+        ShowPreviewState(players);
     } else if (IsWindowPlayback(player) && players.windows &&
                playback.PlayState != QLatin1String("Playing")) {
         ToggleWindowPlayback(playback, PlayersOf(players, player));

@@ -3,6 +3,8 @@
 #include "play/Playback.h"
 #include "play/autoplay/ShowTimes.h"
 
+#include <functional>
+
 class QPushButton;
 class QTimer;
 
@@ -29,6 +31,9 @@ struct ShowPlayers {
     const settings::InitOptions* init = nullptr;
     // The main window's movie follower.
     QTimer* timer3 = nullptr;
+    // Brings the preview's state text up to the play state: the movie control reports no modes
+    // of its own, so a play the show starts, pauses or resumes there says so through this.
+    std::function<void()> showPreviewState;
 };
 
 // What a show waits for after an entry is shown: its seconds, or the end of its plays.

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QTest>
@@ -126,13 +127,15 @@ protected:
     }
 
     // An AVI clip of `seconds` made by ffmpeg; false when ffmpeg could not make it.
+    // The coding follows the name: a .mov is a QuickTime movie in motion JPEG.
     static bool MakeClip(const std::filesystem::path& file, const char* seconds) {
         QProcess ffmpeg;
         ffmpeg.start(
             "ffmpeg",
             {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
              QStringLiteral("testsrc=duration=%1:size=64x48:rate=10").arg(QLatin1String(seconds)),
-             "-c:v", "msvideo1", QString::fromStdString(file.string())});
+             "-c:v", file.extension() == ".mov" ? "mjpeg" : "msvideo1",
+             QString::fromStdString(file.string())});
         return ffmpeg.waitForFinished(60'000) && ffmpeg.exitCode() == 0;
     }
 
@@ -520,6 +523,31 @@ TEST_F(AutoPlayShow, StopWhileAPreviewVideoPlaysLeavesThePreviewEmpty) {
         ASSERT_NE(control, nullptr) << name;
         EXPECT_FALSE(control->isVisible()) << name;
     }
+}
+
+// A movie the show plays in the preview says so in the preview's state text, paused and on.
+TEST_F(AutoPlayShow, APreviewMovieOfTheShowShowsItsPlayState) {
+    for (const char* name : {"b.bmp", "c.bmp"}) {
+        std::filesystem::remove(tree / name);
+    }
+    if (!MakeClip(tree / "m.mov", "3")) {
+        GTEST_SKIP() << "ffmpeg is needed for the movie";
+    }
+    shell::FM1& window = Start();
+    const auto* state = window.findChild<QLabel*>("MCI_Str");
+    ASSERT_NE(state, nullptr);
+    session->selection.ActiveList = shell::kFileList;
+    Press(0);
+    ASSERT_TRUE(WaitShown("m.mov"));
+    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewMovie);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
+    EXPECT_TRUE(state->text().startsWith("[Playing")) << state->text().toStdString();
+    Press(0);
+    EXPECT_TRUE(state->text().startsWith("[Paused")) << state->text().toStdString();
+    Press(0);
+    EXPECT_TRUE(state->text().startsWith("[Playing")) << state->text().toStdString();
+    Press(1);
+    ASSERT_TRUE(WaitEnded());
 }
 
 // F1 in the control window is the show's help topic.
