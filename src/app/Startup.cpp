@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 
 namespace kv::app {
@@ -160,6 +161,10 @@ Program::Outcome Program::StartProgram() {
     }
     app.Loading = false;
     imagePlugins_.wait();
+    if (mainWindow_->CloseAskedDuringStart()) {
+        // From the event loop, which the program's end leaves.
+        QTimer::singleShot(0, mainWindow_.get(), [this] { mainWindow_->close(); });
+    }
     return Outcome::Running;
 }
 

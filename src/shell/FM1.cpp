@@ -1086,6 +1086,11 @@ void FM1::changeEvent(QEvent* event) {
 }
 
 void FM1::closeEvent(QCloseEvent* event) {
+    if (session_.app.Loading) {
+        closeAfterStart_ = true;
+        event->ignore();
+        return;
+    }
     if (!unloaded_) {
         unloaded_ = true;
         if (onUnload) {

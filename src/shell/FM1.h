@@ -81,6 +81,9 @@ public:
     // The drive and folder lists take their pictures from the desktop's icon theme, whose first
     // search costs a start several milliseconds: they get them once the window is on the screen.
     void ShowThemeIcons();
+    // True when the window was asked to close before its start was done; the start closes it
+    // then, so that nothing is saved before the settings were read.
+    bool CloseAskedDuringStart() const { return closeAfterStart_; }
     void SelectSingleFile(bool fromCommandLine, const QByteArray& name);
     // Files given on a command line (this run's, or forwarded by a second start): the first
     // one's folder opens in Dir1 and File1 with its row current and in view; every file of
@@ -317,6 +320,8 @@ private:
     bool layoutChangedWhileMaximized_ = false;
     bool restoringLayout_ = false;
     bool unloaded_ = false;
+    // A close asked for while the start still builds the window and has not read the settings.
+    bool closeAfterStart_ = false;
     bool updating_ = false;
     int ticks_ = 0;
     int animationStep_ = 0;

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Session.h"
+#include "app/StartupAfterFirstPaint.h"
 #include "app/StartupRules.h"
 #include "platform/desktop/MessageStyle.h"
 #include "platform/desktop/ScriptedServices.h"
@@ -198,6 +199,55 @@ TEST(Startup, AFileHandedOverByALaterStartIsSelected) {
     EXPECT_EQ(t.session->selection.CurrentFile, Q(file));
     EXPECT_TRUE(program.MainWindow()->windowTitle().endsWith("forwarded.wav"))
         << program.MainWindow()->windowTitle().toStdString();
+    program.MainWindow()->close();
+}
+
+// What the user or a later start asks while the window is on the screen but the start goes on
+// (the player and the settings still to come) waits for the start's end.
+shell::FM1* StartingMainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("FM1")) {
+            return static_cast<shell::FM1*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+TEST(Startup, ACloseDuringTheStartComesAfterTheSettingsAreReadAndKeepsThem) {
+    test::TestDir home;
+    const auto pictures = home.MakeDir("pictures");
+    home.Write("VI95.INI", "[MAIN]\nlp=" + pictures.string() + "\ndV=123456789012\n");
+    TestSession t(home);
+    app::Program program(*t.session);
+    bool closedDuringStart = false;
+    app::RunAfterFirstPaint(QStringLiteral("FM1"), [&] {
+        closedDuringStart = t.session->app.Loading;
+        StartingMainWindow()->close();
+    });
+    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+    ASSERT_TRUE(closedDuringStart);
+    EXPECT_TRUE(program.MainWindow()->isVisible());
+    EXPECT_FALSE(program.SettingsSaved());
+    QApplication::processEvents();
+    EXPECT_FALSE(program.MainWindow()->isVisible());
+    EXPECT_TRUE(program.SettingsSaved());
+    EXPECT_NE(home.Read("VI95.INI").find("dV=123456789012\n"), std::string::npos)
+        << home.Read("VI95.INI");
+}
+
+TEST(Startup, FilesHandedOverDuringTheStartAreSelectedAtItsEnd) {
+    test::TestDir home;
+    const auto file = home.Write("windows/early.wav", std::string(64, 'x'));
+    TestSession t(home);
+    app::Program program(*t.session);
+    bool handedDuringStart = false;
+    app::RunAfterFirstPaint(QStringLiteral("FM1"), [&] {
+        handedDuringStart = t.session->app.Loading;
+        t.handles.instance->onFilesForwarded({QByteArray::fromStdString(file.string())});
+    });
+    ASSERT_EQ(program.StartProgram(), app::Program::Outcome::Running);
+    ASSERT_TRUE(handedDuringStart);
+    EXPECT_EQ(t.session->selection.CurrentFile, Q(file));
     program.MainWindow()->close();
 }
 
