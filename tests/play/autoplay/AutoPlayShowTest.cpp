@@ -158,6 +158,24 @@ protected:
         return TopLevel("AVI");
     }
 
+    // A show over the file list, whose one clip `name` plays in the preview by `player`: the
+    // window once the clip plays, or null when it did not get there.
+    shell::FM1* StartPreviewShow(const std::string& name, info::CurrentPlayer player) {
+        shell::FM1& window = Start();
+        session->selection.ActiveList = shell::kFileList;
+        Press(0);
+        if (!WaitShown(name)) {
+            ADD_FAILURE() << "the show did not show " << name;
+            return nullptr;
+        }
+        EXPECT_EQ(session->playback.CurrentPlayer, player);
+        if (!QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait)) {
+            ADD_FAILURE() << name << " did not play";
+            return nullptr;
+        }
+        return &window;
+    }
+
     // Fills a list of full paths as the search and the batch list hold them, and makes it the
     // active list.
     void FillList(shell::FM1& window, int list, const std::vector<std::string>& names) {
@@ -508,12 +526,9 @@ TEST_F(AutoPlayShow, StopWhileAPreviewVideoPlaysLeavesThePreviewEmpty) {
     if (!MakeClip(tree / "v.avi", "3")) {
         GTEST_SKIP() << "ffmpeg is needed for the video";
     }
-    shell::FM1& window = Start();
-    session->selection.ActiveList = shell::kFileList;
-    Press(0);
-    ASSERT_TRUE(WaitShown("v.avi"));
-    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewVideo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
+    shell::FM1* started = StartPreviewShow("v.avi", info::CurrentPlayer::PreviewVideo);
+    ASSERT_NE(started, nullptr);
+    shell::FM1& window = *started;
     Press(1);
     ASSERT_TRUE(WaitEnded());
     QTest::qWait(300); // the engine's last reports come in
@@ -533,14 +548,10 @@ TEST_F(AutoPlayShow, APreviewMovieOfTheShowShowsItsPlayState) {
     if (!MakeClip(tree / "m.mov", "3")) {
         GTEST_SKIP() << "ffmpeg is needed for the movie";
     }
-    shell::FM1& window = Start();
-    const auto* state = window.findChild<QLabel*>("MCI_Str");
+    shell::FM1* window = StartPreviewShow("m.mov", info::CurrentPlayer::PreviewMovie);
+    ASSERT_NE(window, nullptr);
+    const auto* state = window->findChild<QLabel*>("MCI_Str");
     ASSERT_NE(state, nullptr);
-    session->selection.ActiveList = shell::kFileList;
-    Press(0);
-    ASSERT_TRUE(WaitShown("m.mov"));
-    ASSERT_EQ(session->playback.CurrentPlayer, info::CurrentPlayer::PreviewMovie);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->playback.PlayState == "Playing"; }, kWait));
     EXPECT_TRUE(state->text().startsWith("[Playing")) << state->text().toStdString();
     Press(0);
     EXPECT_TRUE(state->text().startsWith("[Paused")) << state->text().toStdString();
