@@ -17,12 +17,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened on first use, so no linked library names them: the movie and sound engine (libmpv by
-# its soname libmpv.so.2), the synthesizer (libfluidsynth.so.3), Qt's platform and image-format
-# plugins, the General MIDI SoundFont the synthesizer plays with and the information panel's
-# font. GraphicsMagick is linked by the picture module, where dpkg-shlibdeps finds it.
+# its soname libmpv.so.2), the synthesizer (libfluidsynth.so.3), libtiff (libtiff.so.6), Qt's
+# platform and image-format plugins, the General MIDI SoundFont the synthesizer plays with and
+# the information panel's font. GraphicsMagick is linked by the picture module, where dpkg-shlibdeps finds it.
 set(KV_RUNTIME_PACKAGES
     libmpv2
     libfluidsynth3
+    libtiff6
     qt6-qpa-plugins
     qt6-image-formats-plugins
     timgm6mb-soundfont
