@@ -91,6 +91,7 @@ AnimationInfoShown ShowAnimationInfo(InfoLines& lines, QByteArrayView mediaFile,
         static_cast<int>(std::lround(std::clamp(Ratio(10000.0, shown.animSpeed), -1e9, 1e9)));
     shown.speedCaption = FormatPattern(Ratio(1000.0, shown.animSpeed), u"##.#0");
     shown.loops = animation.loopCount;
+    shown.frames = animation.frames;
     shown.slidersEnabled = !animation.paused;
     return shown;
 }

@@ -37,6 +37,7 @@ struct AnimationInfoShown {
     int speedSlider = 0;    // SldSpeed: 10000 over the current speed
     QString speedCaption;   // PanSpeed: frames per second at the current speed
     int loops = 1;          // SldLoops and PanLoop
+    int frames = 0;         // PanDuration: the play's length follows the speed
     bool slidersEnabled = true;
 };
 

@@ -12,8 +12,10 @@ void ApplyAnimationInfo(InfoPanel& panel, const AnimationInfoShown& shown) {
         ApplySettingsArea(panel, *shown.settings);
     }
     panel.Label8->setText(shown.heading);
+    panel.AnimationFrames = shown.frames;
     panel.SldSpeed->setValue(shown.speedSlider);
     panel.PanSpeed->setText(shown.speedCaption);
+    panel.ShowAnimationDuration();
     panel.SldLoops->setValue(shown.loops);
     panel.PanLoop->setText(QString::number(shown.loops));
     if (!shown.slidersEnabled) {

@@ -146,6 +146,7 @@ InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent) {
     // The speed slider stands at ten times the frames per second.
     connect(SldSpeed, &QSlider::valueChanged, PanSpeed, [this](int speed) {
         PanSpeed->setText(common::FormatPattern(speed / 10.0, u"##.#0"));
+        ShowAnimationDuration();
     });
     PanLoop2->setText(QString::number(SldLoops2->value()));
     PanLoop->setText(QString::number(SldLoops->value()));
@@ -221,6 +222,12 @@ void InfoPanel::ApplySettingsState(SettingsState state) {
         Label7[index]->setVisible(animation);
     }
     Label7[5]->setVisible(timed);
+}
+
+void InfoPanel::ShowAnimationDuration() {
+    const int speed = SldSpeed->value();
+    PanDuration->setText(speed > 0 ? common::FormatPattern(AnimationFrames * 10.0 / speed, u"#0.00")
+                                   : QString());
 }
 
 void InfoPanel::EnableSettingsSliders(CurrentPlayer player) {

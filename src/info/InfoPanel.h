@@ -78,6 +78,11 @@ public:
     // loop sliders too.
     void EnableSettingsSliders(CurrentPlayer player);
 
+    // The animation's frames, set by its information; PanDuration shows how long a play of them
+    // lasts at the speed the speed slider stands at, in seconds.
+    int AnimationFrames = 0;
+    void ShowAnimationDuration();
+
 private:
     enum class SettingsState { Still, Timed, Animation };
     void ApplySettingsState(SettingsState state);

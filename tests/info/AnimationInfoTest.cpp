@@ -112,6 +112,8 @@ TEST(AnimationInfo, CurrentSpeedAndLoopsLoadTheSettings) {
     EXPECT_EQ(panel.PanSpeed->text(), QStringLiteral("20.00"));
     EXPECT_EQ(panel.SldLoops->value(), 3);
     EXPECT_EQ(panel.PanLoop->text(), QStringLiteral("3"));
+    // Ten frames at 50 milliseconds a frame.
+    EXPECT_EQ(panel.PanDuration->text(), QStringLiteral("0.50"));
     EXPECT_FALSE(panel.SldSpeed->isEnabled());
     EXPECT_FALSE(panel.SldLoops->isEnabled());
 

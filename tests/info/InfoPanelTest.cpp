@@ -137,9 +137,11 @@ TEST(InfoPanel, ThePanelsBesideTheSlidersReadWhereTheUserMovedThem) {
     panel.AnimationSettings();
     panel.SldLoops->setSliderPosition(5);
     EXPECT_EQ(panel.PanLoop->text(), "5");
-    // Ten times the frames per second: 143 is 14.3 frames a second.
+    // Ten times the frames per second: 143 is 14.3 frames a second, and 24 frames last 1.68 s.
+    panel.AnimationFrames = 24;
     panel.SldSpeed->setSliderPosition(143);
     EXPECT_EQ(panel.PanSpeed->text(), "14.30");
+    EXPECT_EQ(panel.PanDuration->text(), "1.68");
 }
 
 TEST(InfoPanel, ShowTextPutsEveryGroupInTheBoxAsLines) {
