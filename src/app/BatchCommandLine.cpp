@@ -8,28 +8,6 @@ namespace kv::app {
 
 namespace {
 
-// "--name VALUE" or "--name=VALUE"; nothing when `argument` is not that option.
-std::optional<QByteArray> ValueOf(const QList<QByteArray>& arguments, qsizetype& i,
-                                  const QByteArray& name, QString* error) {
-    const QByteArray& argument = arguments[i];
-    QByteArray value;
-    if (argument == name) {
-        if (i + 1 >= arguments.size()) {
-            *error = QString::fromUtf8(name) + QStringLiteral(" needs a value");
-            return QByteArray();
-        }
-        value = arguments[++i];
-    } else if (argument.startsWith(name + '=')) {
-        value = argument.mid(name.size() + 1);
-    } else {
-        return std::nullopt;
-    }
-    if (value.isEmpty()) {
-        *error = QString::fromUtf8(name) + QStringLiteral(" needs a value");
-    }
-    return value;
-}
-
 int IndexIn(const QByteArray& value, std::initializer_list<const char*> names) {
     int index = 0;
     for (const char* name : names) {
@@ -66,31 +44,31 @@ BatchCommand ParseBatchArguments(const QList<QByteArray>& arguments,
     bool renameOptionGiven = false;
     for (qsizetype i = 0; i < arguments.size() && error->isEmpty(); ++i) {
         const QByteArray& argument = arguments[i];
-        if (const auto value = ValueOf(arguments, i, "--batch", error)) {
+        if (const auto value = OptionValue(arguments, i, "--batch", *error)) {
             batchGiven = true;
             command.batchFile = AbsolutePathBytes(*value, startDirectory);
         } else if (IsSwitch(argument, "--undo-batch", error)) {
             command.undo = true;
-        } else if (const auto value = ValueOf(arguments, i, "--home", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--home", *error)) {
             *home = QFile::decodeName(AbsolutePathBytes(*value, startDirectory));
-        } else if (const auto value = ValueOf(arguments, i, "--to", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--to", *error)) {
             command.targetDir = AbsolutePathBytes(*value, startDirectory);
             if (!command.targetDir.endsWith('/')) {
                 command.targetDir += '/';
             }
-        } else if (const auto value = ValueOf(arguments, i, "--format", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--format", *error)) {
             const int format = IndexIn(*value, {"BMP", "EPS", "GIF", "JPG", "PCX", "TIF"});
             if (format < 0 && error->isEmpty()) {
                 *error = QStringLiteral("--format takes BMP, EPS, GIF, JPG, PCX or TIF");
             }
             command.format = format;
-        } else if (const auto value = ValueOf(arguments, i, "--quality", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--quality", *error)) {
             bool ok = false;
             command.quality = value->toInt(&ok);
             if ((!ok || command.quality < 1 || command.quality > 100) && error->isEmpty()) {
                 *error = QStringLiteral("--quality takes a number from 1 to 100");
             }
-        } else if (const auto value = ValueOf(arguments, i, "--tiff", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--tiff", *error)) {
             const int choice =
                 IndexIn(*value, {"none", "modccitt", "packbits", "group3", "group4"});
             if (choice < 0 && error->isEmpty()) {
@@ -101,13 +79,13 @@ BatchCommand ParseBatchArguments(const QList<QByteArray>& arguments,
             command.append = true;
         } else if (IsSwitch(argument, "--rename", error)) {
             command.rename = true;
-        } else if (const auto value = ValueOf(arguments, i, "--base", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--base", *error)) {
             command.base = TextOf(*value);
             renameOptionGiven = true;
-        } else if (const auto value = ValueOf(arguments, i, "--ext", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--ext", *error)) {
             command.extension = TextOf(*value);
             renameOptionGiven = true;
-        } else if (const auto value = ValueOf(arguments, i, "--counter", error)) {
+        } else if (const auto value = OptionValue(arguments, i, "--counter", *error)) {
             const QList<QByteArray> parts = value->split(',');
             if (parts.size() > 2 || parts[0].isEmpty() ||
                 (parts.size() == 2 && parts[1].isEmpty())) {

@@ -31,10 +31,6 @@ QByteArray AbsolutePathBytes(const QByteArray& path, const QByteArray& base) {
     return '/' + parts.join('/');
 }
 
-namespace {
-
-// An option that takes a value, in both of its long forms: "--name VALUE" and "--name=VALUE".
-// Empty when `argument` is another option; `error` is set when the value is missing.
 std::optional<QByteArray> OptionValue(const QList<QByteArray>& arguments, qsizetype& i,
                                       const QByteArray& name, QString& error) {
     const QByteArray& argument = arguments[i];
@@ -55,6 +51,8 @@ std::optional<QByteArray> OptionValue(const QList<QByteArray>& arguments, qsizet
     }
     return value;
 }
+
+namespace {
 
 // A switch given a value ("--help=yes") is a mistake GNU programs name.
 bool IsSwitchWithValue(const QByteArray& argument) {

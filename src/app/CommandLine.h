@@ -40,4 +40,10 @@ QByteArray VersionText();
 // `path` made absolute against `base` and cleaned of ".", ".." and doubled slashes, as bytes.
 QByteArray AbsolutePathBytes(const QByteArray& path, const QByteArray& base);
 
+// The option `name` at `arguments[i]` when it takes a value, in both of its long forms
+// ("--name VALUE", which moves `i` past the value, and "--name=VALUE"); nothing when the
+// argument is another option. `error` is set when the value is missing or empty.
+std::optional<QByteArray> OptionValue(const QList<QByteArray>& arguments, qsizetype& i,
+                                      const QByteArray& name, QString& error);
+
 } // namespace kv::app

@@ -528,8 +528,7 @@ MainPlayer::Opened MainPlayer::OpenAudioPreview(CurrentPlayer player, const QStr
     } else {
         window_.ShowTabLabels012();
     }
-    UpdatePositionText();
-    ShowStatus();
+    ShowPlayState();
     return Opened::Shown;
 }
 
@@ -560,8 +559,7 @@ MainPlayer::Opened MainPlayer::OpenVideoPreview() {
     } else {
         CmdMCI[1].setEnabled(false);
     }
-    UpdatePositionText();
-    ShowStatus();
+    ShowPlayState();
     return Opened::Shown;
 }
 
@@ -825,8 +823,7 @@ void MainPlayer::ToggleMainPlayback() {
         }
     }
     CmdMCI[1].setEnabled(true);
-    UpdatePositionText();
-    ShowStatus();
+    ShowPlayState();
 }
 
 void MainPlayer::StopMainPlayback() {
@@ -846,8 +843,7 @@ void MainPlayer::StopMainPlayback() {
         AVIplyr.SetCommand("Seek to start");
     }
     SetSliderByProgram(0);
-    UpdatePositionText();
-    ShowStatus();
+    ShowPlayState();
 }
 
 void MainPlayer::PlaySample() {
@@ -929,8 +925,7 @@ void MainPlayer::ShowModeOutcome(ModeOutcome outcome) {
     case ModeOutcome::None:
         break;
     }
-    UpdatePositionText();
-    ShowStatus();
+    ShowPlayState();
 }
 
 bool MainPlayer::RefuseDuringAutoPLAY() {
@@ -1046,8 +1041,7 @@ void MainPlayer::OnSliderMoved(int value) {
     } else {
         return;
     }
-    UpdatePositionText();
-    ShowStatus();
+    ShowPlayState();
 }
 
 void MainPlayer::OnDevicePosition(std::int64_t position) {

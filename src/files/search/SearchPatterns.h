@@ -18,8 +18,7 @@ inline const QString kNotCurrentDirectory =
     QStringLiteral("The selected Directory is not the current Directory.  The highlighted "
                    "Directory must be opened to perform Search.");
 inline const QString kNothingFound = QStringLiteral("No matching files were found.");
-inline const QString kOutOfMemory =
-    QStringLiteral("Search too large. Search being abandoned...");
+inline const QString kOutOfMemory = QStringLiteral("Search too large. Search being abandoned...");
 inline const QString kFoundLineEmpty = QStringLiteral("          file(s) found");
 
 // The longest pattern a search takes is one character shorter than this.
