@@ -76,6 +76,9 @@ ViewerWiring::ViewerWiring(Session& session, shell::FM1& window,
     hooks.afterUserClose = [this, showMain] {
         showMain();
         window_.ClearFileInfo();
+        // Nothing is open to play: no sample, loop or animation controls stay behind (the
+        // animation's stand over the preview).
+        window_.InfoPanel1.StillMediaSettings();
         window_.ClearListSelection(session_.selection.ActiveList);
         // The status line reads as nothing selected, not the selection that went.
         window_.ShowDirectoryTotals();

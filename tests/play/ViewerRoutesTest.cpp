@@ -498,6 +498,8 @@ TEST_P(LeftViewer, LeavesNoHeadingOrSelectionLineBehind) {
         << window.FileSelected.text().toStdString();
     EXPECT_EQ(window.InfoPanel1.Label8->text(), "File Information");
     EXPECT_TRUE(window.InfoPanel1.Text1->toPlainText().isEmpty());
+    EXPECT_FALSE(window.InfoPanel1.AnimFrame->isVisible());
+    EXPECT_FALSE(window.InfoPanel1.CmdSample->isVisible());
     EXPECT_FALSE(window.windowTitle().contains(QString(c.file)))
         << window.windowTitle().toStdString();
     EXPECT_TRUE(window.windowTitle().endsWith(" All Multimedia..."))
