@@ -44,13 +44,18 @@ cp "$dir/pics/handed over.wav" "$dir/pics/also.wav"
 
 "$program" --home "$home" --no-effects --headless-media 2> "$dir/first.err" &
 first=$!
+# A search can fail while a window of the program comes or goes (the start window closes
+# after the main window is up), so the window counts as found once a search finds it.
+shown=
 for _ in $(seq 1 200); do
-    xdotool search --all --pid "$first" --name '^Kestrelvista 95' > /dev/null 2>&1 && break
+    if xdotool search --all --pid "$first" --name '^Kestrelvista 95' > /dev/null 2>&1; then
+        shown=1
+        break
+    fi
     kill -0 "$first" 2> /dev/null || fail "the first copy ended: $(cat "$dir/first.err")"
     sleep 0.1
 done
-xdotool search --all --pid "$first" --name '^Kestrelvista 95' > /dev/null 2>&1 ||
-    fail "the first copy shows no window"
+[ -n "$shown" ] || fail "the first copy shows no window"
 if xdotool search --all --pid "$first" --name 'handed over' > /dev/null 2>&1; then
     fail "the first copy shows the file before it was handed over"
 fi
@@ -59,11 +64,12 @@ fi
 second=$?
 [ "$second" -eq 0 ] || fail "the second start ended with $second"
 
+window=
 for _ in $(seq 1 100); do
-    xdotool search --all --pid "$first" --name 'handed over\.wav' > /dev/null 2>&1 && break
+    window=$(xdotool search --all --pid "$first" --name 'handed over\.wav' 2> /dev/null | head -1)
+    [ -n "$window" ] && break
     sleep 0.1
 done
-window=$(xdotool search --all --pid "$first" --name 'handed over\.wav' 2> /dev/null | head -1)
 [ -n "$window" ] || fail "the first copy did not select the handed-over file:" \
     "$(for w in $(xdotool search --all --pid "$first" --name .); do xdotool getwindowname "$w"; done)"
 title=$(xdotool getwindowname "$window")
